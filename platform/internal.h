@@ -1,0 +1,25 @@
+// Hooks between the platform's own services (screen <-> events). Never included by the game.
+#pragma once
+#include <cstdint>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform_internal {
+
+// --- provided by the screen service (lumivex_screen) ---
+SDL_Window* ScreenSdlWindow();         // the SDL window the screen shows in; nullptr when no screen
+bool ScreenIsFullScreen();             // the screen was opened with OpenFullScreen
+int ScreenPixelWidth();                // size of the open screen in pixels; 0 when none
+int ScreenPixelHeight();
+SDL_Window* WindowSlotSdl(int slot);   // window slot -> SDL window; nullptr when no such slot
+int WindowSlotFromSdlId(uint32_t id);  // SDL window id -> window slot; -1 when none
+
+// --- provided by the event service (lumivex_system) ---
+void PumpEvents();          // drains SDL's queue into the input state and the window-event queue
+void OnFramePresented();    // end of every PresentFrame: counts the frame, runs due script actions
+uint64_t FrameNumber();     // how many times PresentFrame has returned
+bool FrameCapDisabled();    // an input script runs, or LUMIVEX_NO_FRAME_CAP=1
+bool AppInForeground();     // the screen's window has the focus and is not minimised (scripts included)
+
+}  // namespace platform_internal
