@@ -1,0 +1,69 @@
+// Files and folders of the runtime: numbered file slots, directory listings, path helpers, temp and program paths.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// --- numbered files ---
+// A file is known by a number. Passing -1 makes the runtime choose a new number (from
+// kFirstChosenFileNumber up, which the program's own fixed numbers never reach) and return it;
+// passing a fixed number n >= 1 uses that number (an open file of that number is closed first)
+// and returns n. Every opening operation gives 0 when the file cannot be opened.
+constexpr int kFirstChosenFileNumber = 1 << 20;
+
+int OpenFileForRead(int file, const std::string& path);    // an existing file, for reading only
+int CreateFileForWrite(int file, const std::string& path); // creates or empties the file; reads work too
+
+// Reads. Past the end every read gives 0 or "" and the position stays at the end.
+int ReadInt32(int file);  // little-endian, signed; a read cut short keeps the bytes present as its low-order bytes
+int ReadInt8(int file);   // one signed byte
+int ReadBytes(int file, void* buffer, int count);  // how many bytes were read (0 to count)
+// One line as UTF-8 bytes, ended by LF, CR LF, CR, a NUL byte or the end of the file; the ending is
+// consumed and is not part of the line. After a lone CR the next byte is left unread. No byte-order
+// mark is recognised; the bytes are handed on as they stand.
+std::string ReadTextLine(int file);
+
+// Writes go through a buffer of 4096 bytes that CloseFileSlot, CloseAllFiles, a seek-and-read
+// or GetFileLength write out. Each gives 1 when the bytes were taken, 0 on failure.
+int WriteInt32(int file, int value);
+int WriteInt8(int file, int value);
+int WriteBytes(int file, const void* data, int count);
+int WriteTextLine(int file, const std::string& text);  // the text (UTF-8) followed by CR LF
+
+// Writes out what is buffered and closes the file. 1 when everything written to the file reached it;
+// 0 when a write failed somewhere or there is no such file.
+int CloseFileSlot(int file);
+int IsFileSlot(int file);     // 1 while the file is open
+int GetFileLength(int file);  // bytes, or -1 when there is no such file; lengths above INT_MAX read as INT_MAX
+int SeekFile(int file, int position);  // the next read or write happens there (from the start); 1, or 0 without a file
+
+// Closes every open file and directory listing, writing out what is buffered. Called at the runtime's end.
+void CloseAllFiles();
+
+// --- files and folders by path ---
+int GetFileSizeOrKind(const std::string& path);  // -1 missing or "", -2 a folder, else the size; trailing "/" ignored
+int MakeDirectory(const std::string& path);      // one folder; 1 when made
+int RemoveFile(const std::string& path);         // a file (not a folder), made writable first; 1 when removed
+int ReplaceFile(const std::string& from, const std::string& to);  // rename within one file system; 1 when done
+// Writes the whole file through a temporary file in the same folder and a rename, so a crash or a
+// full disk leaves either the old file or the new one, never a part. Keeps the old file's permissions.
+// 1 when the new file is in place; 0 with the old file (if any) untouched.
+int WriteFileReplacing(const std::string& path, const void* data, size_t size);
+
+// --- directory listings ---
+// Lists the entries of a folder whose names match the pattern ("*" and "?", letters compared
+// without regard to case; "" matches every name), without "." and "..", sorted by name (bytes).
+// Numbers as for files; 0 when the folder cannot be listed.
+int OpenDirectoryListing(int listing, const std::string& path, const std::string& pattern);
+int NextDirEntry(int listing);  // steps to the next entry: 1 a file, 2 a folder, 0 at the end
+std::string CurrentDirEntryName(int listing);  // the entry's name, without its folder; "" when none
+void CloseDirectoryListing(int listing);
+
+// --- paths ---
+// The splitters take both "/" and "\" as separators.
+std::string GetDirectoryPart(const std::string& path);  // up to and including the last separator; "" without one
+std::string GetLastPathComponent(const std::string& path);  // after the last separator
+std::string GetFileNamePart(const std::string& path);   // the last component without its extension
+std::string GetFileExtension(const std::string& path);  // after the last "." of the last component; "" without one
+
+std::string GetTempDirectory();  // $TMPDIR or "/tmp/", ending in "/"
+std::string GetProgramPath();    // the running program file's full path; "" when it cannot be found
