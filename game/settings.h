@@ -1,0 +1,61 @@
+// Settings and folders: the six saved settings, the settings screen's working copies, the game's
+// folders (program, user, save, private temporary) and the preferences file "Lumivex.prefs".
+#pragma once
+#include <string>
+
+// --- The settings (kept in "Lumivex.prefs", group "Settings") ---
+extern std::string Language;  // code of the language, the base name of a ".language" file ("en_GB")
+extern int MusicOn;           // 1 music on, 0 off                          (key "Music")
+extern int GameScreen;        // ScreenFullscreen 0, ScreenWindowed 1, ScreenBorderless 2
+extern int Resolution;        // index into ResolutionTable; the window size in ScreenWindowed only
+extern int SoundsOn;          // 1 sound effects on, 0 off                  (key "Sounds")
+extern int MusicVolume;       // 0 to 100, music and every sound effect
+
+// --- Working copies of the settings screen (set on entering it, applied on OK) ---
+extern std::string EditLanguage;
+extern int EditMusicOn;
+extern int EditSoundsOn;
+extern int EditGameScreen;
+extern int EditResolution;
+
+// --- Folders (each ends in "/", except an empty UserDir) ---
+extern std::string GameDir;  // the program's folder: the data pack, the language archive, the pointer
+extern std::string UserDir;  // the user's data folder + UserSubDir + "/"
+extern std::string SaveDir;  // where the preferences, scores, log and screenshots are written
+
+// The game's folder under the user's data folder (also named in the log header).
+inline constexpr const char* UserSubDir = "quiltmoor game studio/Lumivex";
+inline constexpr const char* PrefsFileName = "Lumivex.prefs";
+
+// --- Procedures ---
+// Start-up step 1e: the defaults (language empty, music and sounds on, volume 100, resolution 1,
+// borderless) and the same values in the working copies.
+void SetDefaultSettings();
+// Start-up step 2: GameDir from the program's path, then SettleFolders(GameDir).
+void FindFoldersAndPreferences();
+// The folder rules of step 2 for a given program folder (ending in "/"): the preferences beside
+// the program make it the save folder; otherwise UserDir is created when missing, read, made the
+// save folder, and an empty language comes from the user's locale, else "en_GB".
+void SettleFolders(const std::string& gameDir);
+
+// Reads the six settings from dir + "Lumivex.prefs"; 1 when the file was opened, else 0 and
+// nothing changes. Values are taken as the file gives them, without range checks.
+int LoadPreferences(const std::string& dir);
+// Writes the six settings to dir + "Lumivex.prefs" (the old file is replaced only once the new one
+// is complete); 1 when the file could be created, else 0.
+int SavePreferences(const std::string& dir);
+
+// The per-user folder for sub: the user's data folder + sub + "/"; "" when there is none.
+std::string GetUserDataDir(const std::string& sub);
+// Creates a folder and every missing folder above it; 1, or 0 when a missing level failed.
+int CreatePath(const std::string& path);
+// The user's locale name with "-" made "_" (part 0: "pt_BR"), its language field (1: "pt") or its
+// region field (2: "BR"); "" when the system names no locale, and for any other part.
+std::string GetLocaleKey(int part);
+
+// A temporary folder of the game's own (mode 0700, a fresh name under the system's temporary
+// folder), made on first use and ending in "/"; "" when it cannot be made. Extracted copies (the
+// font, language files) go here and nowhere else, so no other program's files can be hit.
+std::string GameTempDir();
+// Removes that folder with everything in it (EndProgram); the next GameTempDir makes a new one.
+void RemoveGameTempFolder();
