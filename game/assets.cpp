@@ -1,0 +1,378 @@
+#include "game/assets.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "game/background.h"
+#include "game/fonts.h"
+#include "game/log.h"
+#include "game/loop.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sounds.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/cursor.h"
+#include "platform/draw.h"
+#include "platform/file.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/pack.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+int GemSprites[12];
+int GemFxSprites[12];
+int ShapeSprites[12];
+int ShapeIconSprites[12];
+
+int UnpackedSize = 0;
+float ScaledHeightF = 0.0f;
+
+// The pack number while a pass has it open, and the block of the entry being loaded.
+static int DataPack = 0;
+static unsigned char* AssetBuffer = nullptr;
+
+std::string DataPackPath() { return GameDir + "Lumivex.data"; }
+
+static void LogAssetOk(const std::string& name) { WriteLog("Load asset (" + name + "):" + Tabs(2) + "OK"); }
+
+// AssetFailed does not return; the block and the pack go with the process.
+[[noreturn]] static void Fail(const std::string& name) { AssetFailed(name); }
+
+// Only the extracted bytes of a block are ever read, so it is not cleared first: zeroing 15 MiB
+// per sound once the allocator serves such blocks from the heap cost more than the decoding.
+static unsigned char* AllocBlock(int size) {
+  return static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
+}
+
+static void ReleaseBlock() {
+  std::free(AssetBuffer);
+  AssetBuffer = nullptr;
+}
+
+static void OpenPack(const std::string& failureName) {
+  DataPack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
+  if (DataPack == 0) Fail(failureName);
+}
+
+static void ClosePack() {
+  ClosePackFile(DataPack);
+  DataPack = 0;
+}
+
+// Extracts `entry` into the current block; a missing, oversized, damaged or empty entry is fatal.
+static int ExtractOrFail(const std::string& entry, int blockSize, const std::string& failureName) {
+  int count = ExtractPackEntryToMemory(DataPack, AssetBuffer, blockSize, entry);
+  if (count <= 0) Fail(failureName);
+  return count;
+}
+
+// --- Pack passes 1 and 2 ---
+
+struct SoundEntry {
+  int sound;
+  const char* entry;
+};
+static const SoundEntry SoundLoadOrder[SoundCount] = {
+    {MusicMenu, "music1.ogg"},
+    {MusicGame, "music2.ogg"},
+    {SfxLinesCleared, "chime_bell_positive_ring_01.ogg"},
+    {SfxReject, "collect_item_hurry_out_of_time_01.ogg"},
+    {SfxGameOver, "game_over_dark_bell_chime_01.ogg"},
+    {SfxNewBest, "points_ticker_bonus_score_reward_single_05.ogg"},
+    {SfxPlace, "coin_ring_quarnel_item_02.ogg"},
+    {SfxClick, "ui_menu_popup_01.ogg"},
+};
+
+void LoadFontAndSounds() {
+  OpenPack("font");
+  AssetBuffer = AllocBlock(FontSoundBlockSize);
+  if (AssetBuffer == nullptr) Fail("font");
+  UnpackedSize = ExtractOrFail(FontEntryName, FontSoundBlockSize, "font");
+  // The copy goes into the game's own temporary folder, never a shared name in the public one.
+  std::string tempDir = GameTempDir();
+  if (tempDir.empty()) Fail("font");
+  std::string fontPath = tempDir + FontEntryName;
+  int fontFile = CreateFileForWrite(-1, fontPath);
+  if (fontFile == 0) Fail("font");
+  if (WriteBytes(fontFile, AssetBuffer, UnpackedSize) == 0) {
+    CloseFileSlot(fontFile);
+    Fail("font");
+  }
+  // A short write would register a cut font: the file is closed before it is read.
+  if (CloseFileSlot(fontFile) == 0) Fail("font");
+  RegisterPrivateFont(fontPath);
+  ReleaseBlock();
+  LogAssetOk(FontEntryName);
+  ClosePack();
+
+  OpenPack("music and sfx");
+  for (const SoundEntry& s : SoundLoadOrder) {
+    AssetBuffer = AllocBlock(FontSoundBlockSize);
+    if (AssetBuffer == nullptr) Fail(s.entry);
+    UnpackedSize = ExtractOrFail(s.entry, FontSoundBlockSize, s.entry);
+    if (LoadSoundFromMemory(s.sound, AssetBuffer, UnpackedSize) == 0) Fail(s.entry);
+    ReleaseBlock();
+    LogAssetOk(s.entry);
+  }
+  ClosePack();
+}
+
+// --- Pack pass 3 ---
+
+const char* SplashEntryForAspect(int aspectCode) {
+  switch (aspectCode) {
+    case Aspect3x2: return "vdr_3x2.png";
+    case Aspect4x3: return "vdr_4x3.png";
+    case Aspect5x4: return "vdr_5x4.png";
+    case Aspect16x9: return "vdr_16x9.png";
+    case Aspect16x10: return "vdr_16x10.png";
+    case Aspect17x9: return "vdr_17x9.png";
+    // The wide class has no picture of its own; it shares the 16:9 one, scaled to the width.
+    case Aspect21x9: return "vdr_16x9.png";
+    default: return "vdr_16x9.png";
+  }
+}
+
+static const char* SplashRatioText(int aspectCode) {
+  switch (aspectCode) {
+    case Aspect3x2: return "3:2";
+    case Aspect4x3: return "4:3";
+    case Aspect5x4: return "5:4";
+    case Aspect16x9: return "16:9";
+    case Aspect16x10: return "16:10";
+    case Aspect17x9: return "17:9";
+    default: return "custom";
+  }
+}
+
+static void LoadSplash() {
+  const int W = ScreenWidth;
+  int splashImage = 0;
+  AssetBuffer = AllocBlock(SplashBlockSize);
+  if (AssetBuffer == nullptr) Fail("memory - vdr");
+  WriteLog(std::string("AspectRatio:  ") + SplashRatioText(AspectCode));
+  const char* entry = SplashEntryForAspect(AspectCode);
+  int count = ExtractOrFail(entry, SplashBlockSize, entry);
+  splashImage = LoadImageFromMemory(-1, AssetBuffer, count);
+  if (splashImage == 0) Fail("image - vdr");
+  int width = GetImageWidth(splashImage);
+  if (width != W && width > 0) {
+    ScaledHeightF = static_cast<float>(static_cast<double>(GetImageHeight(splashImage)) / width * W);
+    ResizeImageTo(splashImage, W, static_cast<int>(std::lround(ScaledHeightF)), 0);
+  }
+  // A sprite or drawing that cannot be made leaves the splash missing; the game goes on.
+  if (CreateBlankSprite(SpriteSplash, W, GetImageHeight(splashImage)) != 0 &&
+      BeginDrawing(GetSpriteDrawTarget(SpriteSplash)) != 0) {
+    DrawImageAt(GetImageHandle(splashImage), 0, 0);
+    EndDrawing();
+  }
+  FreeImageSlot(splashImage);
+  LogAssetOk("vdr");
+  ReleaseBlock();
+}
+
+// Loads one picture into `sprite` (-1: a new number) from its own 200 KiB block. Returns the sprite
+// number, or 0 when the block could not be had (the picture is then skipped without a word).
+// A picture that extracts but does not decode is treated like a missing one: the game cannot run
+// with holes in its gem tables, where a missing empty-cell picture would make every cell "free".
+static int LoadPicture(int sprite, const std::string& entry, const std::string& logName, bool keepAlpha) {
+  AssetBuffer = AllocBlock(PictureBlockSize);
+  if (AssetBuffer == nullptr) return 0;
+  int count = ExtractOrFail(entry, PictureBlockSize, logName);
+  int result = keepAlpha ? LoadSpriteFromMemory(sprite, AssetBuffer, count, SpriteAlphaBlending)
+                         : LoadSpriteFromMemoryOpaque(sprite, AssetBuffer, count);
+  if (result == 0) Fail(logName);
+  ReleaseBlock();
+  LogAssetOk(logName);
+  return sprite == -1 ? result : sprite;
+}
+
+static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + IntToString(n); }
+
+// Copies keep the template's picture size until their own display size is set.
+static void CopyWithSize(int from, int to, int width, int height) {
+  CopySpriteTo(from, to, SpriteAlphaBlending);
+  SetSpriteDisplaySize(to, width, height);
+}
+
+void LoadPictures() {
+  const int W = ScreenWidth;
+  const int H = ScreenHeight;
+  const int T = TileSize;
+  const int R = ButtonSize;
+
+  DataPack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
+  if (DataPack == 0) Fail("");
+
+  LoadSplash();
+
+  if (LoadPicture(SpriteShadow, "shadow.png", "shadow.png", true)) SetSpriteDisplaySize(SpriteShadow, W, H);
+  LoadPicture(SpritePointer, "pointer.png", "pointer.png", true);
+  if (LoadPicture(SpriteLogo, "logo.png", "logo.png", true)) {
+    // The width truncates the hundredths, the height is scaled from the unrounded width.
+    int pw = GetSpritePictureWidth(SpriteLogo);
+    int ph = GetSpritePictureHeight(SpriteLogo);
+    if (pw > 0) {
+      ScaledHeightF = static_cast<float>(static_cast<double>(ph) / pw * (W / 100.0 * 50.0));
+      SetSpriteDisplaySize(SpriteLogo, (W / 100) * 50, static_cast<int>(std::lround(ScaledHeightF)));
+    }
+  }
+  if (LoadPicture(SpriteCreditsTemplate, "credits.png", "credits.png", true)) {
+    CopySpriteTo(SpriteCreditsTemplate, SpriteCreditsPanel, SpriteAlphaBlending);
+    CopySpriteTo(SpriteCreditsTemplate, SpriteHelpPanel, SpriteAlphaBlending);
+  }
+  if (LoadPicture(SpriteSquareTemplate, "quit.png", "quit.png", true)) {
+    for (int copy : {SpriteYesNoPanel, SpriteGameOverPanel, SpritePausePanel, SpriteSizePanel, SpriteModePanel})
+      CopySpriteTo(SpriteSquareTemplate, copy, SpriteAlphaBlending);
+  }
+  if (LoadPicture(SpriteMainTemplate, "mainmenu.png", "mainmenu.png", true))
+    CopySpriteTo(SpriteMainTemplate, SpriteMainPanel, SpriteAlphaBlending);
+  if (LoadPicture(SpriteSettingsTemplate, "settings.png", "settings.png", true))
+    CopySpriteTo(SpriteSettingsTemplate, SpriteSettingsPanel, SpriteAlphaBlending);
+
+  for (int i = 0; i <= 11; i++) {
+    GemSprites[i] = LoadPicture(-1, "s" + TwoDigits(i) + ".png", "gems", true);
+    if (GemSprites[i] != 0) SetSpriteDisplaySize(GemSprites[i], T, T);
+  }
+  for (int k = 1; k <= 11; k++) {
+    GemFxSprites[k] = LoadPicture(-1, TwoDigits(k) + ".png", "gems fx", true);
+    if (GemFxSprites[k] != 0) SetSpriteDisplaySize(GemFxSprites[k], T, T);
+  }
+  for (int k = 1; k <= 11; k++) ShapeSprites[k] = LoadPicture(-1, "shape" + TwoDigits(k) + ".png", "temps", true);
+  static const int ShapeBox[12][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {3, 3}, {1, 4}, {3, 2},
+                                      {2, 2}, {1, 3}, {2, 2}, {3, 2}, {3, 3}};
+  for (int k = 1; k <= 11; k++)
+    if (ShapeSprites[k] != 0) SetSpriteDisplaySize(ShapeSprites[k], ShapeBox[k][0] * T, ShapeBox[k][1] * T);
+  for (int k = 1; k <= 11; k++) {
+    ShapeIconSprites[k] = LoadPicture(-1, "gui_shape " + TwoDigits(k) + ".png", "temps", false);
+    if (ShapeIconSprites[k] != 0) SetSpriteDisplaySize(ShapeIconSprites[k], R, R);
+  }
+
+  LoadPicture(SpriteMenuStrip, "menu_template.png", "menu_template.png", true);
+  LoadPicture(SpriteSettingsStrip, "settings_template.png", "settings_template.png", true);
+  LoadPicture(SpriteCreditsStrip, "credits_template.png", "credits_template.png", true);
+  if (LoadPicture(SpriteFrameLeft, "frame_left.png", "frame_left.png", true))
+    CopyWithSize(SpriteFrameLeft, SpriteTrayRight, T, R);
+  if (LoadPicture(SpriteFrameRight, "frame_right.png", "frame_right.png", true))
+    CopyWithSize(SpriteFrameRight, SpriteTrayLeft, T, R);
+  if (LoadPicture(SpriteFrameTop, "frame_top.png", "frame_top.png", true)) {
+    CopyWithSize(SpriteFrameTop, SpriteTrayTop, 3 * R, T);
+    CopyWithSize(SpriteFrameTop, SpritePauseTopEdge, T / 2, T / 2);
+    CopyWithSize(SpriteFrameTop, SpriteScoreTopEdge, 3 * T / 2, T / 2);
+    CopyWithSize(SpriteFrameTop, SpriteModeTopEdge, 5 * T / 2, T / 2);
+  }
+  if (LoadPicture(SpriteFrameBottom, "frame_bottom.png", "frame_bottom.png", true)) {
+    CopyWithSize(SpriteFrameBottom, SpritePauseBottomEdge, T / 2, T / 2);
+    CopyWithSize(SpriteFrameBottom, SpriteScoreBottomEdge, 3 * T / 2, T / 2);
+    CopyWithSize(SpriteFrameBottom, SpriteModeBottomEdge, 5 * T / 2, T / 2);
+  }
+  static const struct {
+    int sprite;
+    const char* entry;
+  } Decor[] = {{SpriteDecorTopLeft, "decor_top_left.png"},
+               {SpriteDecorTopRight, "decor_top_right.png"},
+               {SpriteDecorBottomLeft, "decor_bottom_left.png"},
+               {SpriteDecorBottomRight, "decor_bottom_right.png"}};
+  for (const auto& d : Decor)
+    if (LoadPicture(d.sprite, d.entry, d.entry, true)) SetSpriteDisplaySize(d.sprite, 2 * T, 2 * T);
+  if (LoadPicture(SpriteCapLeft, "gui_complex_left.png", "gui_complex_left.png", true))
+    SetSpriteDisplaySize(SpriteCapLeft, T, 3 * T / 2);
+  if (LoadPicture(SpriteCapRight, "gui_complex_right.png", "gui_complex_right.png", true))
+    SetSpriteDisplaySize(SpriteCapRight, T, 3 * T / 2);
+  if (LoadPicture(SpritePauseButton, "gui_quit.png", "gui_quit.png", true))
+    SetSpriteDisplaySize(SpritePauseButton, T / 2 - 2, T / 2 - 2);
+  if (LoadPicture(SpritePauseButtonLit, "gui_quit_active.png", "gui_quit_active.png", true))
+    SetSpriteDisplaySize(SpritePauseButtonLit, T / 2 - 2, T / 2 - 2);
+
+  ClosePack();
+}
+
+// --- Drawn sprites ---
+
+void MakeGeneratedSprites() {
+  const int W = ScreenWidth;
+  const int H = ScreenHeight;
+  const int T = TileSize;
+  const int R = ButtonSize;
+
+  // The board screen's background: a horizontal rainbow, symmetric about the middle.
+  if (CreateBlankSprite(SpriteGradient, W, H) != 0 && BeginDrawing(GetSpriteDrawTarget(SpriteGradient)) != 0) {
+    static const struct {
+      float position;
+      int r, g, b;
+    } Stops[] = {{0.05f, 191, 64, 115}, {0.10f, 182, 64, 191}, {0.15f, 131, 64, 191}, {0.20f, 68, 64, 191},
+                 {0.25f, 64, 115, 191}, {0.30f, 64, 191, 191}, {0.35f, 64, 191, 127}, {0.40f, 137, 205, 106},
+                 {0.45f, 115, 191, 64}, {0.50f, 191, 189, 64}, {0.55f, 115, 191, 64}, {0.60f, 137, 205, 106},
+                 {0.65f, 64, 191, 127}, {0.70f, 64, 191, 191}, {0.75f, 64, 115, 191}, {0.80f, 68, 64, 191},
+                 {0.85f, 131, 64, 191}, {0.90f, 182, 64, 191}, {0.95f, 191, 64, 115}};
+    SetDrawingMode(DrawingModeGradient);
+    SetBackColor(MakeRGB(192, 64, 64));
+    SetFrontColor(MakeRGB(191, 64, 64));
+    for (const auto& s : Stops) AddGradientStop(s.position, MakeRGB(s.r, s.g, s.b));
+    SetLinearGradient(0, H, W, H);
+    FillBox(0, 0, W, H);
+    EndDrawing();
+  }
+
+  if (CreateBlankSprite(SpriteEmptySlot, R, R) != 0 && BeginDrawing(GetSpriteDrawTarget(SpriteEmptySlot)) != 0) {
+    FillBoxColor(0, 0, R, R, ColourBackground);
+    EndDrawing();
+  }
+  CreateBlankSprite(SpriteModeLabel, 5 * T / 2 - 2, T / 2 - 2);
+  CreateBlankSprite(SpriteScoreBox, 3 * T / 2 - 2, T / 2 - 2);
+  CreateBlankSprite(SpriteBestBox, 3 * T / 2 - 2, T / 2 - 2);
+
+  int w3 = GetSpriteWidth(SpriteLogo);
+  int h3 = GetSpriteHeight(SpriteLogo);
+  LogoX = W / 2 - w3 / 2;
+  LogoY = H / 2 - h3 / 2;
+  LogoStep = LogoY / 25;
+  LogoBottom = (H - h3) / 2 + h3;
+}
+
+void CreateFonts() {
+  struct FontSpec {
+    int font;
+    int points;
+    bool bold;
+  };
+  const int hudPoints = TileSize / 4;
+  const FontSpec fonts[] = {
+      {FontHud, hudPoints, false},          {FontMainTitle, 60, true},
+      {FontMenuItems, 60, false},           {FontGameOverTitle, 60, true},
+      {FontGameOverLines, 60, false},       {FontPauseTitle, 60, true},
+      {FontPauseMeasure, 60, false},        {FontSizeTitle, 60, true},
+      {FontSizeItems, 60, false},           {FontModeTitle, 60, true},
+      {FontModeItems, 60, false},           {FontSettingsTitle, 60, true},
+      {FontSettingsRows, 46, false},        {FontCreditsTitle, 60, true},
+      {FontCreditsText, 35, false},         {FontCreditsBack, 46, false},
+      {FontHelpTitle, 60, true},            {FontHelpText, 32, false},
+      {FontHelpBack, 46, false},            {FontYesNoTitle, 60, true},
+      {FontQuestion, 46, false},            {FontYesNo, 60, false},
+  };
+  for (const FontSpec& f : fonts) {
+    const char* face = f.font == FontHud ? HudFontFace : GameFontFace;
+    CreateFontSlot(f.font, face, f.points, FontHighQuality | (f.bold ? FontBold : 0));
+  }
+}
+
+void PrerenderScreens() {
+  // The menu screens are rendered here, in this order: main, pause, settings, credits, help,
+  // quit, size, mode, then the game-over panel with score 0 and its items.
+  BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
+}
+
+void FinishScreenSetup() {
+  WriteLog("TileSize: " + Tabs(2) + IntToString(TileSize));
+  SetTargetFrameRate(60);
+  SetSpriteFiltering(1);
+  if (GameScreen == ScreenWindowed || GameScreen == ScreenBorderless) {
+    SetWindowHidden(0, 0);
+    ActivateWindowSlot(0);
+    SetWindowCursor(0, PointerCursor);
+  }
+}

@@ -1,0 +1,38 @@
+// Assets: the data pack's font, sounds and pictures made into the game's resources, the drawn
+// sprites, the fonts, the pre-rendered screens and the last steps of the screen set-up.
+#pragma once
+#include <string>
+
+// --- Block sizes of one entry (its extraction fails when the entry is larger) ---
+constexpr int FontSoundBlockSize = 15728640;  // the font file and each sound
+constexpr int SplashBlockSize = 4194304;      // the splash picture
+constexpr int PictureBlockSize = 204800;      // every other picture
+
+// Name of the font file inside the pack and of its temporary copy.
+inline constexpr const char* FontEntryName = "TimeandSpace-Regular.ttf";
+
+// --- Asset state ---
+// Bytes of the last extracted font or sound.
+extern int UnpackedSize;
+// Scaled height of the splash or the logo before rounding.
+extern float ScaledHeightF;
+
+// --- Steps of the screen set-up (start-up; the re-open runs LoadPictures..FinishScreenSetup) ---
+// Pack passes 1 and 2: the font's temporary copy, registered, and the eight sounds decoded.
+void LoadFontAndSounds();
+// Pack pass 3: the splash for AspectCode into sprite 2 and every picture with its copies and
+// display sizes.
+void LoadPictures();
+// Sprites 5 and 97 to 100, and the logo's position (LogoX, LogoY, LogoStep, LogoBottom).
+void MakeGeneratedSprites();
+// The 22 fonts.
+void CreateFonts();
+// Every menu screen, then the menu background.
+void PrerenderScreens();
+// Log line, frame rate, sprite filtering; in the window modes the window is shown.
+void FinishScreenSetup();
+
+// Path of the pack: GameDir + "Lumivex.data".
+std::string DataPackPath();
+// The splash entry of an aspect class ("vdr_16x9.png" ...).
+const char* SplashEntryForAspect(int aspectCode);

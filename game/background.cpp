@@ -1,0 +1,34 @@
+#include "game/background.h"
+
+#include "game/sprites.h"
+#include "platform/system.h"
+
+std::vector<BackgroundTile> BackgroundTiles;
+
+static BackgroundTile RandomTile(int x, int y) {
+  // Never GemSprites[0]: the empty-cell picture is no gem.
+  return BackgroundTile{GemSprites[RandomInRange(11, 1)], x, y};
+}
+
+int BuildBackgroundTiles(int width, int height, int tile) {
+  BackgroundTiles.clear();
+  if (tile <= 0) return 0;
+  int columns = width / tile + 1;
+  int rows = height / tile + 1;
+  // Both bounds are included, so the grid reaches a tile past every edge.
+  for (int r = 0; r <= rows; r++)
+    for (int c = 0; c <= columns; c++) BackgroundTiles.push_back(RandomTile(c * tile, r * tile));
+  return columns;
+}
+
+void ScrollBackgroundTiles(int columns, int tile) {
+  if (!BackgroundTiles.empty() && BackgroundTiles.front().Y < -tile && columns >= 0) {
+    size_t rowLength = static_cast<size_t>(columns) + 1;
+    if (rowLength <= BackgroundTiles.size()) {
+      BackgroundTiles.erase(BackgroundTiles.begin(), BackgroundTiles.begin() + rowLength);
+      int lastY = BackgroundTiles.empty() ? 0 : BackgroundTiles.back().Y;
+      for (int i = 0; i <= columns; i++) BackgroundTiles.push_back(RandomTile(i * tile, lastY + tile));
+    }
+  }
+  for (BackgroundTile& t : BackgroundTiles) t.Y -= 1;
+}

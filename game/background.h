@@ -1,0 +1,20 @@
+// The menu background: a grid of random gems that scrolls up one pixel per frame.
+#pragma once
+#include <vector>
+
+// One gem of the background: one of GemSprites[1..11] at its top-left corner.
+struct BackgroundTile {
+  int Sprite;
+  int X, Y;
+};
+
+// --- The background ---
+// Every tile in row order: top row first, left to right; a row holds columns + 1 tiles.
+extern std::vector<BackgroundTile> BackgroundTiles;
+
+// Fills the list for a width x height screen with tiles of `tile` pixels; returns the column
+// count (width / tile + 1). Run at start-up and at every screen re-open.
+int BuildBackgroundTiles(int width, int height, int tile);
+// Moves every tile up one pixel; once the top row has passed -tile it is replaced by a new row
+// one tile below the bottom row. Run once per frame in the states 1 to 8.
+void ScrollBackgroundTiles(int columns, int tile);

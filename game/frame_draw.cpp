@@ -1,0 +1,39 @@
+#include "game/frame_draw.h"
+
+#include "game/background.h"
+#include "game/board_draw.h"
+#include "game/loop.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sprites.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+
+int DrawMenuBackground() {
+  ClearScreenColor(MakeRGB(0, 0, 0));
+  for (const BackgroundTile& t : BackgroundTiles) DrawSpriteAlpha(t.Sprite, t.X, t.Y);
+  return 0;
+}
+
+void DrawFrame() {
+  if (GameState == StateSplash) {
+    // No clearing: the splash is the screen's width and covers it.
+    DrawSpriteOpaque(SpriteSplash, 0, 0);
+  } else if (GameState == StateIntro) {
+    DrawMenuBackground();
+    DrawSpriteAlpha(SpriteLogo, LogoX, LogoY);
+  } else if (GameState >= StateMainMenu && GameState <= StateQuitMenu) {
+    DrawMenuBackground();
+    DrawSpriteAlpha(SpriteLogo, LogoX, LogoY);
+  } else {
+    DrawBoardScreen();
+  }
+
+  // The pointer is the last thing drawn, above the overlay menus; the splash and intro show none.
+  if (GameScreen == ScreenFullscreen) {
+    PollMouse();
+    if (GameState > StateIntro) DrawSpriteAlpha(SpritePointer, GetMouseX(), GetMouseY());
+  }
+}

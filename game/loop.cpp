@@ -1,0 +1,168 @@
+#include "game/loop.h"
+
+#include "game/audio.h"
+#include "game/background.h"
+#include "game/frame_draw.h"
+#include "game/hover.h"
+#include "game/menu_click.h"
+#include "game/play.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sprites.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+int GameState = StateSplash;
+int QuitRequested = 0;
+int Event = 0;
+int IntroFrames = 0;
+int UseScreenMouse = 0;
+uint8_t ClickArmed = 1;
+int ScreenChanged = 0;
+int BackgroundColumns = 0;
+
+int LogoX = 0;
+int LogoY = 0;
+int LogoStep = 0;
+int LogoBottom = 0;
+
+// Escape is the key code 1.
+static constexpr int KeyBack = 1;
+
+// Step 1: every pending window event, in order, before anything is presented.
+static void HandleWindowEvents() {
+  do {
+    Event = PollWindowEvent();
+    switch (Event) {
+      case EventRepaint:
+        PresentFrame();
+        break;
+      case WM_LBUTTONDOWN:
+        PickUpShape(GetWindowMouseX(0), GetWindowMouseY(0));
+        break;
+      case WM_LBUTTONUP:
+        DropDraggedShape(GetWindowMouseX(0), GetWindowMouseY(0));
+        break;
+      case EventLeftClick:
+        // The menu click acts here, on the item the previous pass's hover step found.
+        MenuClick(GetWindowMouseX(0), GetWindowMouseY(0));
+        break;
+      case EventMinimized:
+        if (GameScreen == ScreenWindowed) PauseMusic();
+        break;
+      case EventRestored:
+      case EventActivated:
+        ResumeMusic();
+        break;
+      case EventDeactivated:
+        if (GameScreen == ScreenBorderless) {
+          PauseMusic();
+          // The first deactivation after a screen re-open comes from the re-open itself.
+          if (ScreenChanged == 0)
+            SetWindowShowState(0, WindowStateMinimised);
+          else
+            ScreenChanged = 0;
+        }
+        break;
+      case EventCloseWindow:
+        QuitRequested = 1;
+        break;
+      default:
+        break;
+    }
+    // A click that re-opened the screen in full screen sets Event to 0: the rest is not read.
+  } while (Event != 0);
+}
+
+void UpdateFrameTimers() {
+  if (GameState == StateSplash) {
+    IntroFrames += 1;
+    if (IntroFrames > 100) {
+      GameState = StateIntro;
+      FreeSpriteSlot(SpriteSplash);
+      IntroFrames = 0;
+    }
+  }
+  if (GameState == StateIntro) {
+    ScrollBackgroundTiles(BackgroundColumns, TileSize);
+    IntroFrames += 1;
+    if (IntroFrames > 100) {
+      // A logo too tall for a step of its own still slides: at least one pixel per frame.
+      LogoY -= LogoStep > 0 ? LogoStep : 1;
+      if (LogoY < 0) {
+        LogoY = 0;
+        IntroFrames = 0;
+        GameState = StateMainMenu;
+      }
+    }
+  }
+  if (GameState == StateMainMenu || GameState == StateSizeMenu || GameState == StateModeMenu ||
+      GameState == StateSettings || GameState == StateHelp || GameState == StateCredits ||
+      GameState == StateQuitMenu) {
+    ScrollBackgroundTiles(BackgroundColumns, TileSize);
+  }
+  if (GameState == StatePlay) ClearEffectStep();
+}
+
+// The keyboard step: Escape on the main menu ends the game without asking.
+static void KeyboardStep() {
+  PollKeyboard();
+  if (WasKeyReleased(KeyBack) != 0 && GameState == StateMainMenu) QuitRequested = 1;
+}
+
+static void ActiveFrame() {
+  DrawFrame();
+  UpdateFrameTimers();
+
+  // Window modes: the hover step with the window's pointer position runs here.
+  if (GameScreen == ScreenWindowed || GameScreen == ScreenBorderless)
+    MenuHoverTest(GetWindowMouseX(0), GetWindowMouseY(0));
+
+  UseScreenMouse = GameScreen == ScreenFullscreen ? 1 : 0;
+  if (UseScreenMouse == 1) {
+    PollMouse();
+    int x = GetMouseX();
+    int y = GetMouseY();
+    // Full screen: the hover step with this position runs here, before the buttons.
+    MenuHoverTest(x, y);
+    if (IsMouseButtonDown(1) != 0) {
+      PickUpShape(x, y);
+      // A menu click fires on the press, once per press.
+      if (ClickArmed == 1) {
+        ClickArmed = 0;
+        // The menu click acts here.
+        MenuClick(x, y);
+      }
+    } else {
+      DropDraggedShape(x, y);
+      ClickArmed = 1;
+    }
+  }
+
+  KeyboardStep();
+}
+
+static void InactiveFrame() {
+  PauseMusic();
+  SetMouseReleased(1);
+  SleepMs(100);
+  PresentFrame();
+}
+
+void MainLoopPass() {
+  if (GameScreen == ScreenWindowed || GameScreen == ScreenBorderless) HandleWindowEvents();
+  PresentFrame();
+  if (IsScreenInForeground() == 1)
+    ActiveFrame();
+  else
+    InactiveFrame();
+}
+
+void RunMainLoop() {
+  do {
+    MainLoopPass();
+  } while (QuitRequested != 1);
+}

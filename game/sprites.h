@@ -1,0 +1,72 @@
+// The sprite catalogue: fixed sprite numbers 1 to 110 and the gem picture arrays.
+#pragma once
+
+// --- Fixed sprite numbers ---
+constexpr int SpriteScreenshot = 0;        // the F2 grab; nothing else uses it
+constexpr int SpriteShadow = 1;            // "shadow.png", W x H: under the overlay menus
+constexpr int SpriteSplash = 2;            // the studio splash; freed when the splash ends
+constexpr int SpriteLogo = 3;              // "logo.png"
+constexpr int SpritePointer = 4;           // "pointer.png": the full-screen pointer
+constexpr int SpriteGradient = 5;          // the board screen's background, W x H
+constexpr int SpriteMainPanel = 6;         // copy of 7
+constexpr int SpriteMainTemplate = 7;      // "mainmenu.png"
+constexpr int SpriteSettingsPanel = 8;     // copy of 9
+constexpr int SpriteSettingsTemplate = 9;  // "settings.png"
+constexpr int SpriteCreditsPanel = 10;     // copy of 11
+constexpr int SpriteCreditsTemplate = 11;  // "credits.png": credits and help panels
+constexpr int SpriteHelpPanel = 12;        // copy of 11
+constexpr int SpriteYesNoPanel = 13;       // copy of 14: quit and abandon questions
+constexpr int SpriteSquareTemplate = 14;   // "quit.png": the square panels
+constexpr int SpritePausePanel = 15;       // copy of 14
+constexpr int SpriteGameOverPanel = 16;    // copy of 14
+constexpr int SpriteSizePanel = 17;        // copy of 14
+constexpr int SpriteModePanel = 18;        // copy of 14
+// Item sprites: normal n, highlighted n + 1.
+constexpr int SpriteMainItems = 19;        // 19..30: main-menu items
+constexpr int SpritePauseItems = 31;       // 31..36
+constexpr int SpriteGameOverItems = 37;    // 37..40: RETRY, MENU
+constexpr int SpriteSizeItems = 41;        // 41..48
+constexpr int SpriteModeItems = 49;        // 49..56
+constexpr int SpriteSettingsRows = 57;     // 57..74: the fixed settings rows
+constexpr int SpriteHelpBack = 75;         // 75, 76
+constexpr int SpriteCreditsBack = 77;      // 77, 78
+constexpr int SpriteYes = 79;              // 79, 80
+constexpr int SpriteNo = 81;               // 81, 82
+constexpr int SpriteMenuStrip = 83;        // "menu_template.png"
+constexpr int SpriteSettingsStrip = 84;    // "settings_template.png"
+constexpr int SpriteCreditsStrip = 85;     // "credits_template.png"
+constexpr int SpriteFrameLeft = 86;        // "frame_left.png": drawn at the board's right edge
+constexpr int SpriteFrameRight = 87;       // "frame_right.png": drawn at the board's left edge
+constexpr int SpriteFrameTop = 88;         // "frame_top.png"
+constexpr int SpriteFrameBottom = 89;      // "frame_bottom.png"
+constexpr int SpriteDecorTopLeft = 90;     // board and tray corners, 2T x 2T
+constexpr int SpriteDecorTopRight = 91;
+constexpr int SpriteDecorBottomLeft = 92;
+constexpr int SpriteDecorBottomRight = 93;
+constexpr int SpriteTrayTop = 94;          // copy of 88, 3R x T
+constexpr int SpriteTrayRight = 95;        // copy of 86, T x R
+constexpr int SpriteTrayLeft = 96;         // copy of 87, T x R
+constexpr int SpriteEmptySlot = 97;        // R x R in ColourBackground
+constexpr int SpriteModeLabel = 98;        // (5T/2 - 2) x (T/2 - 2)
+constexpr int SpriteScoreBox = 99;         // (3T/2 - 2) x (T/2 - 2)
+constexpr int SpriteBestBox = 100;         // (3T/2 - 2) x (T/2 - 2)
+constexpr int SpritePauseTopEdge = 101;    // copy of 88, T/2 x T/2
+constexpr int SpritePauseBottomEdge = 102; // copy of 89, T/2 x T/2
+constexpr int SpriteScoreTopEdge = 103;    // copy of 88, 3T/2 x T/2 (score and best)
+constexpr int SpriteScoreBottomEdge = 104; // copy of 89, 3T/2 x T/2
+constexpr int SpriteModeTopEdge = 105;     // copy of 88, 5T/2 x T/2
+constexpr int SpriteModeBottomEdge = 106;  // copy of 89, 5T/2 x T/2
+constexpr int SpriteCapLeft = 107;         // "gui_complex_left.png", T x 3T/2
+constexpr int SpriteCapRight = 108;        // "gui_complex_right.png", T x 3T/2
+constexpr int SpritePauseButton = 109;     // "gui_quit.png", (T/2 - 2) square
+constexpr int SpritePauseButtonLit = 110;  // "gui_quit_active.png"
+
+// --- Gem pictures (numbers chosen by the sprite service) ---
+// [0] the empty board cell, [k] the gem of shape k (board cells and the menu background).
+extern int GemSprites[12];
+// [k] the fading gem of shape k (1 to 11).
+extern int GemFxSprites[12];
+// [k] shape k's dragged picture at its box size in tiles (1 to 11).
+extern int ShapeSprites[12];
+// [k] shape k's slot icon, R x R, loaded without alpha (1 to 11).
+extern int ShapeIconSprites[12];

@@ -1,0 +1,414 @@
+// The real program, run headless from a copy of the game folder through input scripts: start-up,
+// the splash and intro timers, the ends (Escape, closing the window) and every fatal path.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Tests run in the build folder; its game folder is "Lumivex" there.
+std::string BuildDir() {
+  std::string d = Env("LUMIVEX_BUILD_DIR");
+  return d.empty() ? fs::current_path().string() : d;
+}
+
+std::string SourceGameDir() {
+  std::string d = Env("LUMIVEX_GAME_DIR");
+  return d.empty() ? (fs::path(BuildDir()) / "Lumivex").string() : d;
+}
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when killed by a signal
+  std::string err;  // stderr
+};
+
+// Runs argv with exactly the environment given; stdout is dropped, stderr kept.
+RunResult Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                const fs::path& cwd, const fs::path& errFile) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<std::string> envStrings;
+    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+    std::vector<char*> envp, args;
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopy = argv;
+    for (auto& s : argCopy) args.push_back(s.data());
+    args.push_back(nullptr);
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (!freopen(errFile.c_str(), "w", stderr)) _exit(127);
+    if (!freopen("/dev/null", "w", stdout)) _exit(127);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  RunResult r;
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.err = ReadAll(errFile);
+  return r;
+}
+
+// Width and height of a PNG from its header.
+bool PngSize(const std::string& png, int& w, int& h) {
+  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return false;
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  w = be32(16);
+  h = be32(20);
+  return w > 0 && h > 0;
+}
+
+const char* const PackEntries[] = {
+    "TimeandSpace-Regular.ttf", "music1.ogg", "music2.ogg", "chime_bell_positive_ring_01.ogg",
+    "collect_item_hurry_out_of_time_01.ogg", "game_over_dark_bell_chime_01.ogg",
+    "points_ticker_bonus_score_reward_single_05.ogg", "coin_ring_quarnel_item_02.ogg",
+    "ui_menu_popup_01.ogg", "vdr_3x2.png", "vdr_4x3.png", "vdr_5x4.png", "vdr_16x9.png",
+    "vdr_16x10.png", "vdr_17x9.png", "shadow.png", "pointer.png", "logo.png", "credits.png",
+    "quit.png", "mainmenu.png", "settings.png", "menu_template.png", "settings_template.png",
+    "credits_template.png", "frame_left.png", "frame_right.png", "frame_top.png",
+    "frame_bottom.png", "decor_top_left.png", "decor_top_right.png", "decor_bottom_left.png",
+    "decor_bottom_right.png", "gui_complex_left.png", "gui_complex_right.png", "gui_quit.png",
+    "gui_quit_active.png"};
+
+std::vector<std::string> AllPackEntries() {
+  std::vector<std::string> names(std::begin(PackEntries), std::end(PackEntries));
+  char buf[32];
+  for (int i = 0; i <= 11; i++) {
+    snprintf(buf, sizeof buf, "s%02d.png", i);
+    names.push_back(buf);
+  }
+  for (int k = 1; k <= 11; k++) {
+    snprintf(buf, sizeof buf, "%02d.png", k);
+    names.push_back(buf);
+    snprintf(buf, sizeof buf, "shape%02d.png", k);
+    names.push_back(buf);
+    snprintf(buf, sizeof buf, "gui_shape %02d.png", k);
+    names.push_back(buf);
+  }
+  return names;
+}
+
+const char* const DefaultPrefs =
+    "\xEF\xBB\xBF\r\n; Lumivex Preferences\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = 1\r\n"
+    "GameScreen = 2\r\nResolution = 1\r\nSounds = 1\r\nMusicVolume = 100\r\n";
+
+std::string PrefsWith(int gameScreen) {
+  return "\xEF\xBB\xBF\r\n; Lumivex Preferences\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = 1\r\n"
+         "GameScreen = " + std::to_string(gameScreen) +
+         "\r\nResolution = 0\r\nSounds = 1\r\nMusicVolume = 100\r\n";
+}
+
+// Nine best scores as the score file holds them.
+std::string ScoreBytes() {
+  std::string s;
+  for (int i = 0; i < 9; i++) {
+    int v = 100 * (i + 1) + i;
+    for (int b = 0; b < 4; b++) s.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
+  }
+  return s;
+}
+
+class GameRun : public testing::Test {
+ protected:
+  fs::path root, game, xdg, home;
+
+  void SetUp() override {
+    const fs::path source = SourceGameDir();
+    if (!fs::exists(source / "lumivex") || !fs::exists(source / "Lumivex.data"))
+      GTEST_SKIP() << "the game folder is not built";
+    char tmpl[] = "/tmp/lumivex-run-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    game = root / "game";
+    xdg = root / "xdg";
+    home = root / "home";
+    fs::create_directories(game);
+    fs::create_directories(xdg);
+    fs::create_directories(home);
+    for (const char* f : {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"})
+      if (fs::exists(source / f)) fs::copy(source / f, game / f, fs::copy_options::overwrite_existing);
+  }
+
+  void TearDown() override {
+    if (!root.empty()) fs::remove_all(root);
+  }
+
+  fs::path UserDir() const { return xdg / "quiltmoor game studio" / "Lumivex"; }
+
+  // The program with a script (its lines), arguments and extra environment variables.
+  RunResult Run(const std::string& script, std::vector<std::string> args = {},
+                std::map<std::string, std::string> extra = {}) {
+    WriteAll(root / "script.txt", script);
+    std::map<std::string, std::string> env = {
+        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"},
+        {"XDG_DATA_HOME", xdg.string()},  {"HOME", home.string()},
+        {"TMPDIR", root.string()},        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
+        {"LUMIVEX_DESKTOP_SIZE", "1280x720"}, {"PATH", Env("PATH")},
+    };
+    for (const auto& [k, v] : extra) env[k] = v;
+    std::vector<std::string> argv = {(game / "lumivex").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Spawn(argv, env, game, root / "stderr.txt");
+  }
+
+  // The one log file in dir, or "" when there is none.
+  std::string LogIn(const fs::path& dir) const {
+    if (!fs::exists(dir)) return "";
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string n = e.path().filename().string();
+      if (n.rfind("Log ", 0) == 0 && e.path().extension() == ".log") return ReadAll(e.path());
+    }
+    return "";
+  }
+
+  int LogFilesIn(const fs::path& dir) const {
+    int n = 0;
+    if (!fs::exists(dir)) return 0;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("Log ", 0) == 0) n++;
+    return n;
+  }
+
+  // The frame count of the logo's slide for a screen height, from the logo's own picture size.
+  int SlideMoves(int width, int height) {
+    std::string logo = ExtractEntry("logo.png");
+    int pw = 0, ph = 0;
+    if (!PngSize(logo, pw, ph)) return -1;
+    int h3 = static_cast<int>(std::lround(static_cast<float>(static_cast<double>(ph) / pw * (width / 100.0 * 50.0))));
+    int y0 = height / 2 - h3 / 2;
+    int step = y0 / 25 > 0 ? y0 / 25 : 1;
+    int k = 1;
+    while (k * step <= y0) k++;
+    return k;
+  }
+
+  std::string PackTool() const { return (fs::path(BuildDir()) / "lumivex-pack").string(); }
+
+  std::string ExtractEntry(const std::string& name) {
+    fs::path out = root / ("entry-" + name);
+    RunResult r = Spawn({PackTool(), "extract", (game / "Lumivex.data").string(), name, out.string()},
+                        {{"PATH", Env("PATH")}}, root, root / "pack-stderr.txt");
+    if (r.status != 0) return "";
+    return ReadAll(out);
+  }
+
+  // Rebuilds the game's pack without one entry.
+  void DropPackEntry(const std::string& missing) {
+    fs::path parts = root / "parts";
+    fs::create_directories(parts);
+    std::vector<std::string> create = {PackTool(), "create", (root / "Lumivex.data").string()};
+    for (const std::string& name : AllPackEntries()) {
+      if (name == missing) continue;
+      fs::path out = parts / name;
+      RunResult r = Spawn({PackTool(), "extract", (game / "Lumivex.data").string(), name, out.string()},
+                          {{"PATH", Env("PATH")}}, root, root / "pack-stderr.txt");
+      ASSERT_EQ(r.status, 0) << "extracting " << name;
+      create.push_back(name + "=" + out.string());
+    }
+    RunResult r = Spawn(create, {{"PATH", Env("PATH")}}, root, root / "pack-stderr.txt");
+    ASSERT_EQ(r.status, 0) << ReadAll(root / "pack-stderr.txt");
+    fs::copy(root / "Lumivex.data", game / "Lumivex.data", fs::copy_options::overwrite_existing);
+  }
+};
+
+// The first frames show the splash for 101 active frames, then the intro: the logo stands for
+// 100 frames and slides up; Escape ends the program only once the main menu is reached. A key
+// given at frame n is released, and so acts, in the pass after it. Full screen reads no window
+// events, so each active pass presents exactly once.
+TEST_F(GameRun, SplashAndIntroLeadToTheMainMenu) {
+  WriteAll(game / "Lumivex.prefs", PrefsWith(0));
+  int k = SlideMoves(1280, 720);
+  ASSERT_GT(k, 0);
+  const int menuPass = 200 + k;
+  RunResult early = Run(std::to_string(menuPass - 2) + " key ESCAPE\n" + std::to_string(menuPass + 20) + " limit\n");
+  EXPECT_EQ(early.status, 2) << "Escape during the intro must not end the game";
+  RunResult onTime = Run(std::to_string(menuPass - 1) + " key ESCAPE\n" + std::to_string(menuPass + 20) + " limit\n");
+  EXPECT_EQ(onTime.status, 0) << onTime.err;
+}
+
+// Frames while the screen is in the background do not count towards the splash or the intro.
+// An inactive pass presents twice, so 30 frames away are 15 passes that do not count.
+TEST_F(GameRun, InactiveFramesDoNotCount) {
+  WriteAll(game / "Lumivex.prefs", PrefsWith(0));
+  int k = SlideMoves(1280, 720);
+  ASSERT_GT(k, 0);
+  const int away = 30;
+  const int menuFrame = 200 + k + away;
+  std::string script = "10 deactivate\n" + std::to_string(10 + away) + " activate\n";
+  RunResult early = Run(script + std::to_string(menuFrame - 2) + " key ESCAPE\n" + std::to_string(menuFrame + 40) + " limit\n");
+  EXPECT_EQ(early.status, 2);
+  RunResult onTime = Run(script + std::to_string(menuFrame - 1) + " key ESCAPE\n" + std::to_string(menuFrame + 40) + " limit\n");
+  EXPECT_EQ(onTime.status, 0) << onTime.err;
+}
+
+// Escape on the main menu: the preferences with the defaults and the locale's fallback, and the
+// scores read at start-up written back unchanged, in the user's folder.
+TEST_F(GameRun, EscapeOnTheMenuSavesBothFiles) {
+  fs::create_directories(UserDir());
+  WriteAll(UserDir() / "Lumivex.scores", ScoreBytes());
+  RunResult r = Run("300 keydown ESCAPE\n301 keyup ESCAPE\n400 limit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+  EXPECT_FALSE(fs::exists(game / "Lumivex.prefs"));
+}
+
+// Closing the window ends the game at once (even during the splash) and saves both files, here
+// beside the program, whose preferences file makes the program's folder the save folder.
+TEST_F(GameRun, CloseInAWindowSavesBesideTheProgram) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    fs::remove(game / "Lumivex.scores");
+    WriteAll(game / "Lumivex.prefs", PrefsWith(mode));
+    RunResult r = Run("5 close\n50 limit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), PrefsWith(mode));
+    EXPECT_EQ(ReadAll(game / "Lumivex.scores"), std::string(36, '\0'));
+    EXPECT_FALSE(fs::exists(UserDir()));
+  }
+}
+
+// The start-up's own lines in the log, in their order, after the language section.
+TEST_F(GameRun, LogOfTheStartUp) {
+  RunResult r = Run("3 close\n20 limit\n", {"/LOG"}, {{"LANG", "pt_BR.UTF-8"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string log = LogIn(UserDir());
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.find("Language:\t\tpt_BR\r\n"), std::string::npos) << "the locale gives the language";
+  std::vector<std::string> expected = {
+      "[STARTING GAME]", "Load language (en_GB):\t\tOK", "InitSprite:\t\tOK", "InitKeyboard:\t\tOK",
+      "InitMouse:\t\tOK", "InitSound:\t\tOK", "ScreenWidth:\t\t1280", "ScreenHeight:\t\t720",
+      "Load asset (TimeandSpace-Regular.ttf):\t\tOK", "Load asset (music1.ogg):\t\tOK",
+      "Load asset (music2.ogg):\t\tOK", "Load asset (chime_bell_positive_ring_01.ogg):\t\tOK",
+      "Load asset (collect_item_hurry_out_of_time_01.ogg):\t\tOK",
+      "Load asset (game_over_dark_bell_chime_01.ogg):\t\tOK",
+      "Load asset (points_ticker_bonus_score_reward_single_05.ogg):\t\tOK",
+      "Load asset (coin_ring_quarnel_item_02.ogg):\t\tOK", "Load asset (ui_menu_popup_01.ogg):\t\tOK",
+      "Opening screen (Borderless):\t\tOK", "Screenwidth:\t\t1280", "Screenheight:\t\t720",
+      "AspectRatio:\t\t3", "AspectRatio:  16:9", "Load asset (vdr):\t\tOK", "Load asset (shadow.png):\t\tOK",
+      "Load asset (pointer.png):\t\tOK", "Load asset (logo.png):\t\tOK", "Load asset (credits.png):\t\tOK",
+      "Load asset (quit.png):\t\tOK", "Load asset (mainmenu.png):\t\tOK", "Load asset (settings.png):\t\tOK"};
+  for (int i = 0; i < 12; i++) expected.push_back("Load asset (gems):\t\tOK");
+  for (int i = 0; i < 11; i++) expected.push_back("Load asset (gems fx):\t\tOK");
+  for (int i = 0; i < 22; i++) expected.push_back("Load asset (temps):\t\tOK");
+  for (const char* n : {"menu_template.png", "settings_template.png", "credits_template.png", "frame_left.png",
+                        "frame_right.png", "frame_top.png", "frame_bottom.png", "decor_top_left.png",
+                        "decor_top_right.png", "decor_bottom_left.png", "decor_bottom_right.png",
+                        "gui_complex_left.png", "gui_complex_right.png", "gui_quit.png", "gui_quit_active.png"})
+    expected.push_back(std::string("Load asset (") + n + "):\t\tOK");
+  expected.push_back("TileSize: \t\t64");
+  std::string want;
+  for (const std::string& line : expected) want += line + "\r\n";
+  size_t at = log.find("[STARTING GAME]\r\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(log.substr(at), want);
+}
+
+// Only "/LOG", exactly and as the first parameter, makes a log.
+TEST_F(GameRun, LogSwitch) {
+  const std::vector<std::vector<std::string>> noLog = {{}, {"/log"}, {"-x", "/LOG"}};
+  for (const auto& args : noLog) {
+    RunResult r = Run("3 close\n20 limit\n", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(LogFilesIn(UserDir()), 0) << (args.empty() ? "" : args[0]);
+  }
+}
+
+// Every fatal path: its box on stderr, its log line, nothing saved, exit code 0.
+struct FatalCase {
+  const char* name;
+  const char* failInit;     // LUMIVEX_FAIL_INIT, or nullptr
+  const char* dropEntry;    // pack entry to leave out, or nullptr
+  int gameScreen;           // preferences beside the program with this mode, or -1
+  const char* logLine;      // the log's last line (without CR LF), or nullptr for none of its own
+  const char* boxText;      // part of the box on stderr
+};
+
+const FatalCase FatalCases[] = {
+    {"sprite", "sprite", nullptr, -1, "InitSprite:\t\tFAILED", "  : Sprite"},
+    {"keyboard", "keyboard", nullptr, -1, "InitKeyboard:\t\tFAILED", "  : Keyboard"},
+    {"mouse", "mouse", nullptr, -1, "InitMouse:\t\tFAILED", "  : Mouse"},
+    {"sound", "sound", nullptr, -1, "InitSound:\t\tFAILED", "  : Sound"},
+    {"screen mode 5", nullptr, nullptr, 5, nullptr, "MessageBox: Lumivex::"},
+    {"picture", nullptr, "logo.png", -1, "Load asset (logo.png):\t\tFAILED", "MessageBox: Lumivex::"},
+    {"gem", nullptr, "s07.png", -1, "Load asset (gems):\t\tFAILED", "MessageBox: Lumivex::"},
+    {"sound entry", nullptr, "ui_menu_popup_01.ogg", -1, "Load asset (ui_menu_popup_01.ogg):\t\tFAILED",
+     "MessageBox: Lumivex::"},
+    {"font", nullptr, "TimeandSpace-Regular.ttf", -1, "Load asset (font):\t\tFAILED", "MessageBox: Lumivex::"},
+};
+
+TEST_F(GameRun, FatalPathsSaveNothing) {
+  for (const FatalCase& c : FatalCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    fs::remove(game / "Lumivex.prefs");
+    fs::remove(game / "Lumivex.scores");
+    for (const char* f : {"Lumivex.data"}) fs::copy(fs::path(SourceGameDir()) / f, game / f,
+                                                    fs::copy_options::overwrite_existing);
+    if (c.dropEntry) DropPackEntry(c.dropEntry);
+    if (HasFatalFailure()) return;
+    fs::path saveDir = UserDir();
+    if (c.gameScreen >= 0) {
+      WriteAll(game / "Lumivex.prefs", PrefsWith(c.gameScreen));
+      saveDir = game;
+    }
+    std::map<std::string, std::string> extra;
+    if (c.failInit) extra["LUMIVEX_FAIL_INIT"] = c.failInit;
+    RunResult r = Run("100 close\n200 limit\n", {"/LOG"}, extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.boxText), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(saveDir / "Lumivex.scores"));
+    if (c.gameScreen >= 0) {
+      EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), PrefsWith(c.gameScreen));
+    } else {
+      EXPECT_FALSE(fs::exists(saveDir / "Lumivex.prefs"));
+    }
+    std::string log = LogIn(saveDir);
+    ASSERT_FALSE(log.empty());
+    if (c.logLine) {
+      std::string tail = std::string(c.logLine) + "\r\n";
+      ASSERT_GE(log.size(), tail.size());
+      EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    } else {
+      EXPECT_EQ(log.find("Opening screen"), std::string::npos);
+      EXPECT_EQ(log.find("GameScreen:"), std::string::npos);
+    }
+    // A service that fails stops the start of every later one.
+    if (c.failInit && std::string(c.failInit) == "keyboard") {
+      EXPECT_EQ(log.find("InitMouse:"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
