@@ -1,0 +1,234 @@
+// lumivex-sounds: synthesises one of the game's eight sounds and writes it as Ogg Vorbis.
+//
+//   lumivex-sounds OUTDIR/NAME.ogg
+//
+// The sound is chosen by the file's name. Each music track is a whole number of bars long
+// and loops seamlessly; the effects start and end in silence.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/assets/synth.h"
+
+namespace {
+
+using namespace synth;
+
+// Chord tones as MIDI notes.
+struct Chord {
+  int root;        // bass note
+  int tones[4];    // for pads and arpeggios, low to high
+};
+
+// The menu theme: calm, 80 beats a minute, four chords of one bar, five times round with the
+// bell line changing each time; 20 bars = 60 s.
+Mix MenuTheme() {
+  const double beat = 60.0 / 80, bar = 4 * beat;
+  const int bars = 20;
+  Mix m(static_cast<size_t>(bars * bar * kRate + 0.5), true);
+  Noise noise(0x5eed0001);
+  const Chord chords[4] = {
+      {48, {60, 64, 67, 71}},  // C maj7
+      {45, {57, 60, 64, 67}},  // A min7
+      {41, {57, 60, 65, 69}},  // F maj7
+      {43, {59, 62, 67, 69}},  // G add9 (sus)
+  };
+  const int pentatonic[] = {72, 74, 76, 79, 81, 84, 86, 88};
+  for (int b = 0; b < bars; ++b) {
+    const Chord& c = chords[b % 4];
+    const double t0 = b * bar;
+    const int round = b / 4;
+    for (int i = 0; i < 4; ++i) Pad(m, t0, Midi(c.tones[i]), bar, 0.10, -0.5 + i / 3.0);
+    Bass(m, t0, Midi(c.root - 12), beat * 2.5, 0.35);
+    Bass(m, t0 + beat * 2.5, Midi(c.root - 5), beat * 1.4, 0.22);
+    // Arpeggio in eighths, thinning out in the first and last rounds.
+    for (int e = 0; e < 8; ++e) {
+      if ((round == 0 || round == 4) && e % 2 == 1) continue;
+      const int note = c.tones[(e * 3 + round) % 4] + 12;
+      Bell(m, t0 + e * beat / 2, Midi(note), 0.45, 0.07, (e % 2 ? 0.45 : -0.45), 2.0, 1.2);
+    }
+    // A slow melody of long bell tones in the middle rounds.
+    if (round >= 1 && round <= 3) {
+      for (int q = 0; q < 2; ++q) {
+        if (noise.Uniform() < 0.25) continue;
+        const int note = pentatonic[noise.Below(8)];
+        Bell(m, t0 + q * beat * 2 + beat * 0.02, Midi(note), 0.9, 0.09, 0.1, 3.5, 1.6);
+      }
+    }
+  }
+  Reverb(m, 0.55, 2.2);
+  Normalise(m, 0.5);
+  return m;
+}
+
+// The game theme: livelier, 112 beats a minute, drums, bass, plucked arpeggio and a lead;
+// 28 bars = 60 s. Bars 17 to 20 drop the drums for a breath.
+Mix GameTheme() {
+  const double beat = 60.0 / 112, bar = 4 * beat, six = beat / 4;
+  const int bars = 28;
+  Mix m(static_cast<size_t>(bars * bar * kRate + 0.5), true);
+  Noise noise(0x5eed0002);
+  const Chord chords[4] = {
+      {45, {57, 60, 64, 69}},  // A minor
+      {41, {57, 60, 65, 69}},  // F major
+      {48, {60, 64, 67, 72}},  // C major
+      {43, {59, 62, 67, 71}},  // G major
+  };
+  const int scale[] = {69, 71, 72, 74, 76, 77, 79, 81};  // A minor, from A4
+  for (int b = 0; b < bars; ++b) {
+    const Chord& c = chords[b % 4];
+    const double t0 = b * bar;
+    const bool breath = b >= 16 && b < 20;
+    const bool intro = b < 2;
+    // Drums.
+    if (!breath) {
+      for (int q = 0; q < 4; ++q) {
+        if (q == 0 || q == 2) Kick(m, t0 + q * beat, 0.55);
+        if (!intro && (q == 1 || q == 3)) Snare(m, t0 + q * beat, 0.22, noise);
+      }
+      if (!intro) Kick(m, t0 + 2.5 * beat, 0.35);
+      for (int e = 0; e < 8; ++e)
+        Hat(m, t0 + e * beat / 2, e % 2 ? 0.05 : 0.09, e % 2 ? 0.4 : -0.3, noise);
+    }
+    // Bass in eighths, root and octave.
+    for (int e = 0; e < 8; ++e) {
+      const int note = c.root - 12 + ((e == 3 || e == 7) ? 12 : 0);
+      Bass(m, t0 + e * beat / 2, Midi(note), beat * 0.42, breath ? 0.2 : 0.32);
+    }
+    // Plucked arpeggio in sixteenths.
+    for (int s = 0; s < 16; ++s) {
+      static const int pattern[16] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 2, 1, 3, 2, 3, 1, 2};
+      const int note = c.tones[pattern[s]] + 12;
+      Pluck(m, t0 + s * six, Midi(note), 0.16, breath ? 0.10 : 0.07, s % 2 ? 0.5 : -0.5);
+    }
+    // Pads under the breath and the last round.
+    if (breath || b >= 24)
+      for (int i = 0; i < 4; ++i) Pad(m, t0, Midi(c.tones[i]), bar, 0.07, -0.6 + i * 0.4);
+    // A lead phrase in every other bar after the intro: a few notes of the scale, chosen by
+    // the fixed seed, landing on a chord tone.
+    if (!intro && b % 2 == 0 && !breath) {
+      int pos = noise.Below(5);
+      for (int n = 0; n < 6; ++n) {
+        const double at = t0 + n * beat * 0.75;
+        pos = std::max(0, std::min(7, pos + noise.Below(5) - 2));
+        Bell(m, at, Midi(scale[pos]), 0.35, 0.10, 0.15, 1.0, 0.8);
+      }
+      Bell(m, t0 + 4.5 * beat, Midi(c.tones[3] + 12), 0.8, 0.09, 0.15, 1.0, 0.8);
+    }
+  }
+  Reverb(m, 0.3, 1.4);
+  Normalise(m, 0.5);
+  return m;
+}
+
+Mix Effect(double seconds) { return Mix(static_cast<size_t>(seconds * kRate), false); }
+
+void Finish(Mix& m, double reverb, double peak) {
+  if (reverb > 0) Reverb(m, reverb, 0.8);
+  FadeEnds(m, 0.002, 0.03);
+  Normalise(m, peak);
+}
+
+// A light pop for a menu click.
+Mix Click() {
+  Mix m = Effect(0.16);
+  Blip(m, 0, 700, 1500, 0.07, 0.8, 0, 0.3);
+  Blip(m, 0.004, 2600, 2200, 0.03, 0.2, 0, 0);
+  Finish(m, 0.1, 0.6);
+  return m;
+}
+
+// A coin-like ring for a placed shape: two bright inharmonic pings.
+Mix Place() {
+  Mix m = Effect(0.7);
+  Bell(m, 0, 1976, 0.09, 0.5, -0.1, 2.76, 1.0);
+  Bell(m, 0.055, 2637, 0.12, 0.55, 0.1, 2.76, 1.0);
+  Finish(m, 0.15, 0.6);
+  return m;
+}
+
+// A bright rising chime for cleared lines.
+Mix LinesCleared() {
+  Mix m = Effect(1.8);
+  const int notes[5] = {84, 88, 91, 96, 100};
+  for (int i = 0; i < 5; ++i)
+    Bell(m, i * 0.05, Midi(notes[i]), 0.28, 0.3, -0.4 + i * 0.2, 3.5, 1.8);
+  Finish(m, 0.35, 0.65);
+  return m;
+}
+
+// A soft reject blip: two falling, muffled tones.
+Mix Reject() {
+  Mix m = Effect(0.32);
+  Blip(m, 0, 330, 290, 0.12, 0.6, 0, 0.6);
+  Blip(m, 0.12, 262, 196, 0.18, 0.6, 0, 0.6);
+  LowPass(m, 1800);
+  Finish(m, 0, 0.55);
+  return m;
+}
+
+// A dark bell for a game without a new best: a low minor chord of slow bells.
+Mix GameOver() {
+  Mix m = Effect(3.2);
+  Bell(m, 0, Midi(45), 0.7, 0.4, -0.2, 1.4, 2.5);
+  Bell(m, 0.01, Midi(45) * 1.003, 0.7, 0.3, 0.2, 1.4, 2.5);
+  Bell(m, 0.18, Midi(48), 0.6, 0.25, 0.3, 1.4, 2.0);
+  Bell(m, 0.36, Midi(52), 0.55, 0.22, -0.3, 1.4, 2.0);
+  LowPass(m, 2500);
+  Finish(m, 0.5, 0.65);
+  return m;
+}
+
+// A rising ticker for a new best score, ending in a sparkle.
+Mix NewBest() {
+  Mix m = Effect(1.7);
+  const int ticks = 12;
+  for (int i = 0; i < ticks; ++i) {
+    const double f = 600 * std::pow(3.0, static_cast<double>(i) / (ticks - 1));
+    Blip(m, i * 0.065, f, f * 1.05, 0.05, 0.35, (i % 2 ? 0.3 : -0.3), 0.5);
+  }
+  const double end = ticks * 0.065;
+  const int chord[3] = {91, 95, 98};
+  for (int i = 0; i < 3; ++i) Bell(m, end + i * 0.02, Midi(chord[i]), 0.25, 0.3, -0.3 + i * 0.3, 3.5, 1.5);
+  Finish(m, 0.3, 0.65);
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: lumivex-sounds OUTDIR/NAME.ogg\n");
+    return 1;
+  }
+  const std::string path = argv[1];
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  struct Sound {
+    const char* name;
+    Mix (*make)();
+    float quality;
+  };
+  const Sound sounds[] = {
+      {"music1.ogg", MenuTheme, 0.3f},
+      {"music2.ogg", GameTheme, 0.3f},
+      {"chime_bell_positive_ring_01.ogg", LinesCleared, 0.5f},
+      {"collect_item_hurry_out_of_time_01.ogg", Reject, 0.5f},
+      {"game_over_dark_bell_chime_01.ogg", GameOver, 0.5f},
+      {"points_ticker_bonus_score_reward_single_05.ogg", NewBest, 0.5f},
+      {"coin_ring_quarnel_item_02.ogg", Place, 0.5f},
+      {"ui_menu_popup_01.ogg", Click, 0.5f},
+  };
+  for (size_t i = 0; i < sizeof sounds / sizeof sounds[0]; ++i) {
+    if (name != sounds[i].name) continue;
+    const Mix m = sounds[i].make();
+    if (!WriteOgg(m, path.c_str(), sounds[i].quality, 0x4c560000 + static_cast<int>(i), sounds[i].name)) {
+      std::fprintf(stderr, "lumivex-sounds: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  std::fprintf(stderr, "lumivex-sounds: no sound is called %s\n", name.c_str());
+  return 1;
+}
