@@ -14,6 +14,7 @@ int ScreenPixelWidth();                // size of the open screen in pixels; 0 w
 int ScreenPixelHeight();
 SDL_Window* WindowSlotSdl(int slot);   // window slot -> SDL window; nullptr when no such slot
 int WindowSlotFromSdlId(uint32_t id);  // SDL window id -> window slot; -1 when none
+void ScreenShutdown();                 // closes the screen, every window and the fonts (EndRuntimeModules)
 
 // --- provided by the event service (lumivex_system) ---
 void PumpEvents();          // drains SDL's queue into the input state and the window-event queue
@@ -21,5 +22,7 @@ void OnFramePresented();    // end of every PresentFrame: counts the frame, runs
 uint64_t FrameNumber();     // how many times PresentFrame has returned
 bool FrameCapDisabled();    // an input script runs, or LUMIVEX_NO_FRAME_CAP=1
 bool AppInForeground();     // the screen's window has the focus and is not minimised (scripts included)
+bool InitShouldFail(const char* service);  // LUMIVEX_FAIL_INIT names it (sprite|keyboard|mouse|sound, comma-separated)
+bool TakeRenderReset();     // true once after SDL reported lost render targets or a lost render device
 
 }  // namespace platform_internal

@@ -1,0 +1,39 @@
+# lumivex_screen: screen, windows, sprites, 2D drawing, fonts, pictures, cursor.
+add_library(lumivex_screen STATIC
+  ${PROJECT_SOURCE_DIR}/platform/screen.cpp
+  ${PROJECT_SOURCE_DIR}/platform/sprite.cpp
+  ${PROJECT_SOURCE_DIR}/platform/draw.cpp
+  ${PROJECT_SOURCE_DIR}/platform/font.cpp
+  ${PROJECT_SOURCE_DIR}/platform/image.cpp
+  ${PROJECT_SOURCE_DIR}/platform/cursor.cpp
+  ${PROJECT_SOURCE_DIR}/platform/cursor_file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen_pixels.cpp)
+target_include_directories(lumivex_screen PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(lumivex_screen PUBLIC
+  PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::FONTCONFIG PkgConfig::FREETYPE PkgConfig::PNG lumivex_core)
+
+# The event service (lumivex_system, described in a later file) provides the hooks of
+# platform/internal.h that the screen calls; the link is made once every area is known.
+function(lumivex_screen_link_events)
+  if(TARGET lumivex_system)
+    target_link_libraries(lumivex_screen PUBLIC lumivex_system)
+    set(events lumivex_system)
+  else()
+    add_library(lumivex_screen_hooks_stub STATIC ${PROJECT_SOURCE_DIR}/tests/screen_hooks_stub.cpp)
+    target_include_directories(lumivex_screen_hooks_stub PRIVATE ${PROJECT_SOURCE_DIR})
+    set(events lumivex_screen_hooks_stub)
+  endif()
+  # tests/screen_*.cpp: one test program each, over the screen services.
+  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/screen_*_test.cpp)
+  foreach(t ${tests})
+    get_filename_component(n ${t} NAME_WE)
+    lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_screen ${events})
+  endforeach()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_cursor.cpp)
+    lumivex_fuzz(fuzz_cursor SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_cursor.cpp LIBS lumivex_screen ${events})
+  endif()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp)
+    lumivex_bench(bench_screen SOURCES ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp LIBS lumivex_screen ${events})
+  endif()
+endfunction()
+cmake_language(DEFER CALL lumivex_screen_link_events)

@@ -1,0 +1,79 @@
+// Shared state of the screen-side modules (screen, sprites, drawing, fonts, pictures); never included by the game.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/screen_pixels.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace screen_state {
+
+// First number that the services choose for -1 (the program's fixed numbers stay below it).
+constexpr int kFirstChosenNumber = 1 << 20;
+
+// Picks the number for a create call: a fixed number, or the next free chosen one for -1. -1 when
+// the number is invalid (negative other than -1).
+template <class T>
+int PickNumber(std::map<int, T>& table, int number, int& nextChosen) {
+  if (number == -1) {
+    while (table.count(nextChosen)) ++nextChosen;
+    return nextChosen++;
+  }
+  return number >= 0 ? number : -1;
+}
+
+// Handles (drawing targets, fonts, pictures) are unique over the process's life, never reused.
+uint32_t NewHandle();
+
+// --- sprites (sprite.cpp) ---
+struct Sprite {
+  uint32_t handle = 0;           // its drawing target
+  screen_pixels::Pixels pic;     // the picture, straight alpha
+  bool keyed = false;            // black (0,0,0) is transparent; the alpha bytes are not used
+  int displayW = 0, displayH = 0;
+  uint64_t version = 1;          // bumped whenever pic changes
+  // The picture at its display size (alpha made from the key), rebuilt when stale.
+  screen_pixels::Pixels shown;
+  uint64_t shownVersion = 0;
+  int shownFilter = -1;
+  bool shownOpaque = false;      // every shown pixel has alpha 255
+  SDL_Texture* texture = nullptr;
+  uint64_t textureStamp = 0;     // shownStamp uploaded into texture
+  uint64_t shownStamp = 0;       // counts rebuilds of shown
+};
+Sprite* FindSprite(int number);
+Sprite* FindSpriteByHandle(uint32_t handle);
+void DropAllTextures();          // before the renderer goes away; sprites upload again on next draw
+void FreeAllSprites();
+
+// --- screen (screen.cpp) ---
+SDL_Renderer* Renderer();        // nullptr when no screen is open
+bool ScreenOpen();
+
+// --- pictures (image.cpp) ---
+const screen_pixels::Pixels* FindImageByHandle(uint32_t handle);
+
+// --- fonts (font.cpp) ---
+struct Font;
+Font* FindFontByHandle(uint32_t handle);   // nullptr for 0 or an unknown handle
+Font* DefaultFont();                        // the fallback face at 16 pixels; may be nullptr
+int TextWidth(Font* font, const std::string& text);
+int CellHeight(Font* font);
+// Calls plot(x, y, coverage 1..255) for every covered pixel of the text drawn with its cell's
+// top-left corner at (x, y); returns the pen position (x behind the text).
+int RenderText(Font* font, int x, int y, const std::string& text,
+               const std::function<void(int, int, int)>& plot);
+void ShutdownFonts();
+
+// --- cursors (cursor.cpp) ---
+void FreeAllCursors();
+
+// --- drawing (draw.cpp) ---
+void ForgetDrawingTarget(uint32_t handle);   // the target's sprite is going away
+
+}  // namespace screen_state

@@ -1,0 +1,40 @@
+// Sprite service: numbered pictures kept in memory, drawn onto the screen at their display size.
+#pragma once
+#include <string>
+
+// Flag of LoadSpriteFromMemory and CopySpriteTo: keep the picture's per-pixel alpha.
+constexpr int SpriteAlphaBlending = 8;
+
+// Sprite numbers: fixed numbers 0 to 1,048,575 chosen by the program; -1 asks the service for a new
+// number, which the call returns. Otherwise a call returns nonzero on success and 0 on failure.
+
+// A PNG picture (size bytes at data). With SpriteAlphaBlending it keeps its alpha channel; a picture
+// without one gets black as its transparent colour key.
+int LoadSpriteFromMemory(int sprite, const void* data, int size, int flags);
+// A PNG picture with its alpha dropped; black is the transparent colour key.
+int LoadSpriteFromMemoryOpaque(int sprite, const void* data, int size);
+// A black picture of width x height; black is its transparent colour key.
+int CreateBlankSprite(int sprite, int width, int height);
+// A new sprite `to` with the pixels of `from` (alpha or colour key kept); its display size is the
+// picture size of `from`.
+int CopySpriteTo(int from, int to, int flags);
+void FreeSpriteSlot(int sprite);   // -1 frees every sprite
+int IsSpriteSlot(int sprite);
+
+// Display size: what drawing and GetSpriteWidth/GetSpriteHeight use; the picture is scaled to it.
+void SetSpriteDisplaySize(int sprite, int width, int height);
+int GetSpriteWidth(int sprite);    // display size; 0 when no such sprite
+int GetSpriteHeight(int sprite);
+int GetSpritePictureWidth(int sprite);   // the picture's own size; 0 when no such sprite
+int GetSpritePictureHeight(int sprite);
+
+// Drawing onto the screen's back buffer; (x, y) is the top-left corner. A missing sprite draws nothing.
+void DrawSpriteOpaque(int sprite, int x, int y);            // colours only, alpha and key ignored
+void DrawSpriteAlpha(int sprite, int x, int y);             // blended by alpha (key pixels transparent)
+void DrawSpriteFaded(int sprite, int x, int y, int alpha);  // as DrawSpriteAlpha, alpha times a/255
+void SetSpriteFiltering(int on);   // 1: smooth scaling to the display size, 0: nearest pixel
+
+// Copies a rectangle of the back buffer (inside the screen) into the sprite, replacing it.
+int GrabScreenToSprite(int sprite, int x, int y, int width, int height);
+// Writes the sprite's picture as a 32-bit BMP file, replacing a file of that name.
+int SaveSpriteToFile(int sprite, const std::string& path);
