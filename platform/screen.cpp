@@ -160,8 +160,14 @@ int InitSpriteSystem() {
   return 1;
 }
 
+// Desktop queries may come before the sprite service starts (the log's header asks early), so
+// they bring up SDL's video subsystem themselves.
+static bool DisplaysKnown() {
+  return VideoUp() || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 int EnumerateDesktops() {
-  if (!VideoUp()) return 0;
+  if (!DisplaysKnown()) return 0;
   int n = SDL_GetNumVideoDisplays();
   return n < 0 ? 0 : n;
 }
@@ -180,7 +186,7 @@ int GetDesktopWidth(int desktop) {
   int w, h;
   if (desktop == 0 && DesktopOverride(w, h)) return w;
   SDL_DisplayMode m;
-  if (!VideoUp() || SDL_GetDesktopDisplayMode(desktop, &m) != 0) return 0;
+  if (!DisplaysKnown() || SDL_GetDesktopDisplayMode(desktop, &m) != 0) return 0;
   return m.w;
 }
 
@@ -188,7 +194,7 @@ int GetDesktopHeight(int desktop) {
   int w, h;
   if (desktop == 0 && DesktopOverride(w, h)) return h;
   SDL_DisplayMode m;
-  if (!VideoUp() || SDL_GetDesktopDisplayMode(desktop, &m) != 0) return 0;
+  if (!DisplaysKnown() || SDL_GetDesktopDisplayMode(desktop, &m) != 0) return 0;
   return m.h;
 }
 

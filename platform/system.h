@@ -1,0 +1,45 @@
+// System services: runtime start and end, command line, random numbers, dates, machine, user folders, text helpers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// --- start and end ---
+void SetCommandLine(int argc, char** argv);  // main() hands its arguments over first
+void InitUiLibraries();                       // process-wide set-up of the UI libraries; reports nothing
+void EnableOggSoundDecoder();                 // registers the Ogg Vorbis decoder; reports nothing
+// Shuts every service down: open files are written out and closed, the preference file, packs,
+// sounds, the screen and the windows are closed.
+void EndRuntimeModules();
+
+// --- command line ---
+int CountCommandLineArgs();         // the number of parameters (the program name not counted)
+std::string NextCommandLineArg();   // the next parameter, from the first, surrounding quotes removed; "" after the last
+
+// --- random numbers ---
+int RandomInRange(int max, int min);  // uniform from min to max inclusive; self-seeded (LUMIVEX_RANDOM_SEED fixes it)
+
+// --- dates: local date and time as seconds from 1970-01-01 00:00:00 counted on the local clock ---
+int64_t GetCurrentDate();
+int64_t MakeDate(int year, int month, int day, int hour, int minute, int second);
+// Replaces %yyyy %mm %dd %hh %ii %ss (year, month, day, 24-hour, minutes, seconds); copies the rest.
+std::string FormatDateText(const std::string& mask, int64_t date);
+
+// --- the machine ---
+std::string GetCpuName();      // the processor's brand string without leading blanks
+int CountAllCpus();            // processors on line in the system
+int CountCpusMode(int mode);   // 1: processors this process may run on; other modes as CountAllCpus
+int64_t GetMemoryInfo(int kind);  // 0 total, 1 available physical memory in bytes; -1 other kinds
+int GetOsVersionCode();        // 200: "any other version" of the table the game logs
+void SleepMs(int milliseconds);
+
+// --- the user ---
+std::string GetUserLocaleName();         // "de-DE" from de_DE.UTF-8; "" for C, POSIX or none
+std::string GetAppDataDirectory();       // $XDG_DATA_HOME, else ~/.local/share, ending in "/"; "" when unknown
+std::string GetUserProfileDirectory();   // the home folder, ending in "/"; "" when unknown
+
+// --- text helpers (UTF-8) ---
+std::string ToUpperCase(const std::string& text);  // every Unicode letter: "Français" -> "FRANÇAIS"
+std::string IntToString(int64_t value);            // decimal, "-" before a negative value
+std::string FloatToString(double value, int decimals);  // fixed point, rounded to the nearest
+std::string SplitField(const std::string& text, int n, const std::string& separator);  // n from 1; "" past the last
+int ParseInteger(const std::string& text);  // leading blanks, sign, decimal digits; 0 without digits; saturates
