@@ -1,0 +1,102 @@
+// The board screen: background, frame, cells, slots, tray, bottom bar, dragged shape, fading gems.
+#include "game/board_draw.h"
+
+#include "game/fonts.h"
+#include "game/play.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/input.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+// One bottom-bar box: its content is drawn opaque, then the edges and caps blend over its rim.
+static void DrawBarBox(int content, int x, int y, int topEdge, int topX, int topY, int bottomEdge,
+                       int bottomX, int bottomY, int leftX, int leftY, int rightX, int rightY) {
+  DrawSpriteOpaque(content, x, y);
+  DrawSpriteAlpha(topEdge, topX, topY);
+  DrawSpriteAlpha(bottomEdge, bottomX, bottomY);
+  DrawSpriteAlpha(SpriteCapLeft, leftX, leftY);
+  DrawSpriteAlpha(SpriteCapRight, rightX, rightY);
+}
+
+void DrawBoardScreen() {
+  // The gradient covers the whole screen, so nothing is cleared first.
+  DrawSpriteOpaque(SpriteGradient, 0, 0);
+
+  DrawSpriteAlpha(SpriteFrameTop, FrameTopX, FrameTopY);
+  DrawSpriteAlpha(SpriteFrameBottom, FrameBottomX, FrameBottomY);
+  DrawSpriteAlpha(SpriteFrameRight, FrameLeftX, FrameLeftY);
+  DrawSpriteAlpha(SpriteFrameLeft, FrameRightX, FrameRightY);
+
+  for (int column = 0; column <= BoardLastColumn && column < static_cast<int>(Board.size()); column++)
+    for (int row = 0; row < BoardRows; row++) {
+      const Cell& cell = Board[column][row];
+      DrawSpriteAlpha(cell.Sprite, cell.X, cell.Y);
+    }
+
+  DrawSpriteAlpha(SpriteDecorTopLeft, CornerTopLeftX, CornerTopLeftY);
+  DrawSpriteAlpha(SpriteDecorTopRight, CornerTopRightX, CornerTopRightY);
+  DrawSpriteAlpha(SpriteDecorBottomLeft, CornerBottomLeftX, CornerBottomLeftY);
+  DrawSpriteAlpha(SpriteDecorBottomRight, CornerBottomRightX, CornerBottomRightY);
+
+  // Slot icons have no alpha; drawn opaque, their keyed parts show the picture's own colour.
+  for (const SlotRect& slot : Slots) DrawSpriteOpaque(slot.Sprite, slot.X1, slot.Y1);
+
+  DrawSpriteAlpha(SpriteTrayTop, TrayTopEdgeX, TrayTopEdgeY);
+  DrawSpriteAlpha(SpriteTrayLeft, TrayLeftEdgeX, TrayLeftEdgeY);
+  DrawSpriteAlpha(SpriteTrayRight, TrayRightEdgeX, TrayRightEdgeY);
+  DrawSpriteAlpha(SpriteDecorTopLeft, TrayCornerLeftX, TrayCornerLeftY);
+  DrawSpriteAlpha(SpriteDecorTopRight, TrayCornerRightX, TrayCornerRightY);
+
+  DrawBarBox(PauseButtonSprite, PauseButtonX, PauseButtonY, SpritePauseTopEdge,
+             PauseButtonTopEdgeX, PauseButtonTopEdgeY, SpritePauseBottomEdge,
+             PauseButtonBottomEdgeX, PauseButtonBottomEdgeY, PauseButtonLeftCapX,
+             PauseButtonLeftCapY, PauseButtonRightCapX, PauseButtonRightCapY);
+  DrawBarBox(SpriteModeLabel, ModeBoxX, ModeBoxY, SpriteModeTopEdge, ModeBoxTopEdgeX,
+             ModeBoxTopEdgeY, SpriteModeBottomEdge, ModeBoxBottomEdgeX, ModeBoxBottomEdgeY,
+             ModeBoxLeftCapX, ModeBoxLeftCapY, ModeBoxRightCapX, ModeBoxRightCapY);
+  DrawBarBox(SpriteScoreBox, ScoreBoxX, ScoreBoxY, SpriteScoreTopEdge, ScoreBoxTopEdgeX,
+             ScoreBoxTopEdgeY, SpriteScoreBottomEdge, ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY,
+             ScoreBoxLeftCapX, ScoreBoxLeftCapY, ScoreBoxRightCapX, ScoreBoxRightCapY);
+  DrawBarBox(SpriteBestBox, BestBoxX, BestBoxY, SpriteScoreTopEdge, BestBoxTopEdgeX,
+             BestBoxTopEdgeY, SpriteScoreBottomEdge, BestBoxBottomEdgeX, BestBoxBottomEdgeY,
+             BestBoxLeftCapX, BestBoxLeftCapY, BestBoxRightCapX, BestBoxRightCapY);
+
+  // The dragged shape lies above the bar and below the fading gems. Outside the window's inner
+  // area both window coordinates read -1, and the shape is drawn there all the same.
+  if (Dragging == 1 && DragShape >= 1 && DragShape <= 11) {
+    int mouseX, mouseY;
+    if (GameScreen == ScreenFullscreen) {
+      mouseX = GetMouseX();
+      mouseY = GetMouseY();
+    } else {
+      mouseX = GetWindowMouseX(0);
+      mouseY = GetWindowMouseY(0);
+    }
+    DrawSpriteAlpha(ShapeSprites[DragShape], mouseX - DragOffsetX, mouseY - DragOffsetY);
+  }
+
+  if (ClearEffectActive == 1)
+    for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(e.Sprite, e.X, e.Y, e.Alpha);
+}
+
+// The number stays in the sprite until the next call; the frame only shows the sprite.
+static int DrawNumberBox(int sprite, int value) {
+  if (BeginDrawing(GetSpriteDrawTarget(sprite)) == 0) return 0;
+  SetDrawingFont(GetFontHandle(FontHud));
+  int w = GetSpriteWidth(sprite), h = GetSpriteHeight(sprite);
+  FillBoxColor(0, 0, w, h, ColourBackground);
+  std::string text = IntToString(value);
+  DrawTextColors(w / 2 - MeasureTextWidth(text) / 2, h / 2 - MeasureTextHeight(text) / 2, text,
+                 ColourWhite, ColourBackground);
+  EndDrawing();
+  return 0;
+}
+
+int DrawScoreBox(int value) { return DrawNumberBox(SpriteScoreBox, value); }
+
+int DrawBestBox(int value) { return DrawNumberBox(SpriteBestBox, value); }

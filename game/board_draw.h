@@ -1,0 +1,11 @@
+// The board screen: background, frame, cells, slots, tray, bottom bar, dragged shape, fading gems.
+#pragma once
+
+// Draws the whole board screen of the play states (9 to 12) from the rules' state; the overlay
+// menus of states 10 to 12 are drawn over it by the frame step. Called by DrawFrame.
+void DrawBoardScreen();
+
+// Render a decimal number into the bottom bar's score box (sprite 99) or best-score box
+// (sprite 100). Called by StartNewGame and after each placement. Return 0.
+int DrawScoreBox(int value);
+int DrawBestBox(int value);

@@ -1,0 +1,353 @@
+// Rules of play: the board, the offered shapes, a game from its start to game over.
+#include "game/play.h"
+
+#include "game/audio.h"
+#include "game/board_draw.h"
+#include "game/fonts.h"
+#include "game/hover.h"
+#include "game/languages.h"
+#include "game/loop.h"
+#include "game/menus.h"
+#include "game/scores.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sounds.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+std::vector<std::array<Cell, BoardRows>> Board;
+int32_t BoardLeft = 0;
+int32_t BoardLastColumn = 0;
+
+std::vector<ClearEffect> ClearEffects;
+int32_t ClearEffectActive = 0;
+
+int32_t GameMode = 0;
+int32_t BoardSize = 0;
+uint8_t SwitchMusicOnStart = 0;
+int32_t GameRunning = 0;
+int32_t Score = 0;
+int32_t LineBonus = 0;
+int32_t ShapesLeft = 0;
+int32_t FittingShapes = 0;
+int32_t Dragging = 0, DragShape = 0, DragSlot = 0, DragOffsetX = 0, DragOffsetY = 0;
+int32_t DropColumn = 0, DropRow = 0;
+int32_t FreeCellCount = 0;
+
+int32_t FrameTopX = 0, FrameTopY = 0, FrameBottomX = 0, FrameBottomY = 0;
+int32_t FrameLeftX = 0, FrameLeftY = 0, FrameRightX = 0, FrameRightY = 0;
+int32_t CornerTopLeftX = 0, CornerTopLeftY = 0, CornerTopRightX = 0, CornerTopRightY = 0;
+int32_t CornerBottomLeftX = 0, CornerBottomLeftY = 0, CornerBottomRightX = 0, CornerBottomRightY = 0;
+
+int32_t PauseButtonSprite = SpritePauseButton;
+int32_t GameOverHover = 0;
+
+static constexpr int ShapeCount = 11;
+static constexpr int LinePoints = 20;
+static constexpr int PlacePoints = 10;
+
+static int ColumnsOfSize(int size) {
+  switch (size) {
+    case SizeMedium: return 12;
+    case SizeLarge: return 16;
+    default: return 8;  // SizeSmall, and the smallest board for a size never chosen
+  }
+}
+
+// The boxes are tight, so a shape's box is its largest offsets plus one.
+int ShapeColumns(int k) {
+  if (k < 1 || k > ShapeCount) return 0;
+  int columns = 0;
+  for (const ShapeCell& c : ShapeCells[k])
+    if (c.DX + 1 > columns) columns = c.DX + 1;
+  return columns;
+}
+
+int ShapeRows(int k) {
+  if (k < 1 || k > ShapeCount) return 0;
+  int rows = 0;
+  for (const ShapeCell& c : ShapeCells[k])
+    if (c.DY + 1 > rows) rows = c.DY + 1;
+  return rows;
+}
+
+static bool CellIsFree(int column, int row) { return Board[column][row].Sprite == GemSprites[0]; }
+
+// An anchor is valid exactly when the whole box lies on the board; a shape without cells has none.
+static bool AnchorValid(int k, int column, int row) {
+  int columns = ShapeColumns(k), rows = ShapeRows(k);
+  if (columns == 0 || rows == 0) return false;
+  return column >= 0 && row >= 0 && column <= BoardLastColumn - (columns - 1) &&
+         row <= (BoardRows - 1) - (rows - 1);
+}
+
+static int FreeCellsUnder(int k, int column, int row) {
+  int free = 0;
+  for (const ShapeCell& c : ShapeCells[k])
+    if (CellIsFree(column + c.DX, row + c.DY)) free++;
+  return free;
+}
+
+static int NewShape() { return RandomInRange(ShapeCount, 1); }
+
+static void GiveSlotNewShape(int slot) {
+  Slots[slot].Shape = NewShape();
+  Slots[slot].Sprite = ShapeIconSprites[Slots[slot].Shape];
+}
+
+static void LayOutBoard(int columns) {
+  const int T = TileSize;
+  Board.assign(columns, {});
+  BoardLastColumn = columns - 1;
+  BoardLeft = ScreenWidth / 2 - (columns * T) / 2;
+  for (int column = 0; column < columns; column++) {
+    for (int row = 0; row < BoardRows; row++) {
+      Cell& cell = Board[column][row];
+      cell.Sprite = GemSprites[0];
+      cell.Kind = 0;
+      cell.Mark = 0;
+      cell.X = BoardLeft + column * T;
+      cell.Y = BoardTop + row * T;
+      cell.SnapX1 = cell.X - T / 4;
+      cell.SnapY1 = cell.Y - T / 4;
+      cell.SnapX2 = cell.X + T / 2;
+      cell.SnapY2 = cell.Y + T / 2;
+    }
+  }
+}
+
+static void LayOutFrame(int columns) {
+  const int T = TileSize;
+  SetSpriteDisplaySize(SpriteFrameTop, columns * T, T);
+  SetSpriteDisplaySize(SpriteFrameBottom, columns * T, T);
+  SetSpriteDisplaySize(SpriteFrameLeft, T, 8 * T);
+  SetSpriteDisplaySize(SpriteFrameRight, T, 8 * T);
+  FrameTopX = BoardLeft;
+  FrameTopY = BoardTop - T;
+  FrameBottomX = BoardLeft;
+  FrameBottomY = BoardTop + 8 * T;
+  FrameLeftX = BoardLeft - T;
+  FrameLeftY = BoardTop;
+  FrameRightX = BoardLeft + columns * T;
+  FrameRightY = BoardTop;
+  CornerTopLeftX = BoardLeft - T;
+  CornerTopLeftY = BoardTop - T;
+  CornerTopRightX = BoardLeft + BoardLastColumn * T;
+  CornerTopRightY = BoardTop - T;
+  CornerBottomLeftX = BoardLeft - T;
+  CornerBottomLeftY = BoardTop + 7 * T;
+  CornerBottomRightX = BoardLeft + BoardLastColumn * T;
+  CornerBottomRightY = BoardTop + 7 * T;
+}
+
+// When the label cannot be drawn on it keeps its previous picture; the game starts all the same.
+static void DrawModeLabel() {
+  if (BeginDrawing(GetSpriteDrawTarget(SpriteModeLabel)) == 0) return;
+  SetDrawingFont(GetFontHandle(FontHud));
+  int w = GetSpriteWidth(SpriteModeLabel), h = GetSpriteHeight(SpriteModeLabel);
+  FillBoxColor(0, 0, w, h, ColourBackground);
+  const char* key = GameMode == ModeEasy     ? "tGuiEASY"
+                    : GameMode == ModeNormal ? "tGuiNORMAL"
+                    : GameMode == ModeUnpredictable ? "tGuiUNPREDICTABLE"
+                                                    : nullptr;
+  std::string text = key ? GetText(key) : std::string();
+  DrawTextColors(w / 2 - MeasureTextWidth(text) / 2, h / 2 - MeasureTextHeight(text) / 2, text,
+                 ColourWhite, ColourBackground);
+  EndDrawing();
+}
+
+static int32_t BestOfCurrentGame() {
+  if (GameMode < 0 || GameMode > 3 || BoardSize < 0 || BoardSize > 3) return 0;
+  return BestScores[GameMode][BoardSize];
+}
+
+void StartNewGame() {
+  int columns = ColumnsOfSize(BoardSize);
+  LayOutBoard(columns);
+  LayOutFrame(columns);
+  for (int slot = 0; slot < 3; slot++) Slots[slot].Shape = NewShape();
+  for (int slot = 0; slot < 3; slot++) Slots[slot].Sprite = ShapeIconSprites[Slots[slot].Shape];
+  DrawModeLabel();
+  DrawBestBox(BestOfCurrentGame());
+  DrawScoreBox(0);
+  if (SwitchMusicOnStart == 1) MusicSwitch(MusicMenu, MusicGame);
+  GameRunning = 1;
+  DragShape = 0;
+  Dragging = 0;
+  FittingShapes = 0;
+  GameOverHover = 0;
+  Score = 0;
+  LineBonus = 0;
+  ShapesLeft = 3;
+  ClearEffectActive = 0;
+  PauseButtonSprite = SpritePauseButton;
+  GameState = StatePlay;
+}
+
+void PickUpShape(int x, int y) {
+  if (GameState != StatePlay || GameRunning != 1 || ClearEffectActive != 0) return;
+  for (int slot = 0; slot < 3; slot++) {
+    SlotRect& s = Slots[slot];
+    if (s.X1 < x && x < s.X2 && s.Y1 < y && y < s.Y2 && Dragging == 0 && s.Shape > 0) {
+      DragShape = s.Shape;
+      DragSlot = slot;
+      s.Sprite = SpriteEmptySlot;
+      DragOffsetX = GetSpriteWidth(ShapeSprites[DragShape]) / 2;
+      DragOffsetY = GetSpriteHeight(ShapeSprites[DragShape]) / 2;
+      Dragging = 1;
+    }
+  }
+}
+
+// The slot never lost its shape during the drag, so it is simply offered again.
+static void RejectDrop() {
+  PlaySfx(SfxReject, MusicVolume);
+  Slots[DragSlot].Sprite = ShapeIconSprites[DragShape];
+  Dragging = 0;
+}
+
+void DropDraggedShape(int x, int y) {
+  if (GameState != StatePlay || GameRunning != 1 || Dragging != 1) return;
+  int cornerX = x - DragOffsetX, cornerY = y - DragOffsetY;
+  // Snap boxes span three quarters of a tile and never overlap, so the first hit is the only one.
+  for (int row = 0; row < BoardRows; row++) {
+    for (int column = 0; column <= BoardLastColumn; column++) {
+      const Cell& c = Board[column][row];
+      if (c.SnapX1 < cornerX && cornerX < c.SnapX2 && c.SnapY1 < cornerY && cornerY < c.SnapY2) {
+        DropColumn = column;
+        DropRow = row;
+        FreeCellCount = 0;
+        TryPlaceShape(DragShape);
+        return;
+      }
+    }
+  }
+  RejectDrop();
+}
+
+void TryPlaceShape(int k) {
+  if (!AnchorValid(k, DropColumn, DropRow)) {
+    RejectDrop();
+    return;
+  }
+  FreeCellCount = FreeCellsUnder(k, DropColumn, DropRow);
+  if (FreeCellCount != static_cast<int>(ShapeCells[k].size())) {
+    RejectDrop();
+    return;
+  }
+  PlaySfx(SfxPlace, MusicVolume);
+  for (const ShapeCell& c : ShapeCells[k]) {
+    Cell& cell = Board[DropColumn + c.DX][DropRow + c.DY];
+    cell.Sprite = GemSprites[k];
+    cell.Kind = k;
+  }
+  TrayRefill();
+  Dragging = 0;
+  Score += PlacePoints;
+  LineBonus = CheckLines() * LinePoints;
+  Score += LineBonus;
+  DrawScoreBox(Score);
+  // With lines cleared the test waits for the end of the fade.
+  if (ClearEffectActive == 0) GameOverCheck();
+}
+
+void TrayRefill() {
+  switch (GameMode) {
+    case ModeEasy:
+      GiveSlotNewShape(DragSlot);
+      break;
+    case ModeNormal:
+      ShapesLeft -= 1;
+      if (ShapesLeft > 0) {
+        Slots[DragSlot].Shape = 0;  // its sprite stays the blank square of the drag
+      } else {
+        ShapesLeft = 3;
+        for (int slot = 0; slot < 3; slot++) GiveSlotNewShape(slot);
+      }
+      break;
+    case ModeUnpredictable:
+      for (int slot = 0; slot < 3; slot++) GiveSlotNewShape(slot);
+      break;
+    default:
+      break;
+  }
+}
+
+int CheckLines() {
+  int lines = 0;
+  const int columns = BoardLastColumn + 1;
+  for (int column = 0; column < columns; column++) {
+    int filled = 0;
+    for (int row = 0; row < BoardRows; row++)
+      if (!CellIsFree(column, row)) filled++;
+    if (filled == BoardRows) {
+      lines++;
+      for (int row = 0; row < BoardRows; row++) Board[column][row].Mark = 1;
+    }
+  }
+  for (int row = 0; row < BoardRows; row++) {
+    int filled = 0;
+    for (int column = 0; column < columns; column++)
+      if (!CellIsFree(column, row)) filled++;
+    if (filled == columns) {
+      lines++;
+      for (int column = 0; column < columns; column++) Board[column][row].Mark = 1;
+    }
+  }
+  if (lines == 0) return 0;
+  PlaySfx(SfxLinesCleared, MusicVolume);
+  ClearEffects.clear();
+  ClearEffectActive = 1;
+  // A cell where a full row crosses a full column is marked twice but cleared and faded once.
+  for (int column = 0; column < columns; column++) {
+    for (int row = 0; row < BoardRows; row++) {
+      Cell& cell = Board[column][row];
+      if (cell.Mark != 1) continue;
+      cell.Sprite = GemSprites[0];
+      cell.Mark = 0;
+      int kind = cell.Kind;
+      int fx = kind >= 1 && kind <= ShapeCount ? GemFxSprites[kind] : 0;
+      ClearEffects.push_back({fx, kind, cell.X, cell.Y, 255});
+      cell.Kind = 0;
+    }
+  }
+  return lines;
+}
+
+int PieceFits(int k) {
+  if (k < 1 || k > ShapeCount) return 0;
+  int columns = ShapeColumns(k), rows = ShapeRows(k);
+  if (columns == 0 || rows == 0) return 0;
+  const int count = static_cast<int>(ShapeCells[k].size());
+  for (int row = 0; row <= (BoardRows - 1) - (rows - 1); row++)
+    for (int column = 0; column <= BoardLastColumn - (columns - 1); column++)
+      if (FreeCellsUnder(k, column, row) == count) return 1;
+  return 0;
+}
+
+void GameOverCheck() {
+  FittingShapes = PieceFits(Slots[0].Shape) + PieceFits(Slots[1].Shape) + PieceFits(Slots[2].Shape);
+  if (FittingShapes != 0) return;
+  // The sound compares with the best as it stood before this game ended.
+  PlaySfx(IsNewBestScore(Score) ? SfxNewBest : SfxGameOver, MusicVolume);
+  GameRunning = 0;
+  GameOverHover = 0;
+  HoverGameOverMenu(0);
+  // Drawing the panel for the final score also raises the best when the score beats it.
+  BuildGameOverScreen(Score, 0);
+  GameState = StateGameOver;
+}
+
+void ClearEffectStep() {
+  if (GameState != StatePlay || GameRunning == 0 || ClearEffectActive == 0) return;
+  for (ClearEffect& e : ClearEffects) e.Alpha -= 16;
+  // All records share one Alpha: 255, 239, ..., 15 are drawn, and the 16th step ends the fade.
+  if (ClearEffects.empty() || ClearEffects.front().Alpha <= 0) {
+    ClearEffectActive = 0;
+    GameOverCheck();
+  }
+}

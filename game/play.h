@@ -1,0 +1,90 @@
+// Rules of play: the board, the offered shapes, a game from its start to game over.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Game modes (GameMode) and board sizes (BoardSize).
+constexpr int ModeEasy = 1;
+constexpr int ModeNormal = 2;
+constexpr int ModeUnpredictable = 3;
+constexpr int SizeSmall = 1;   // 8 columns
+constexpr int SizeMedium = 2;  // 12 columns
+constexpr int SizeLarge = 3;   // 16 columns
+
+constexpr int BoardRows = 8;
+
+// One board cell. A cell is free exactly when Sprite is GemSprites[0]; Kind always follows Sprite
+// (0 empty, k when shape k filled it). The snap box excludes all four bounds.
+struct Cell {
+  int32_t Sprite;
+  int32_t Kind;
+  int32_t X, Y;
+  int32_t SnapX1, SnapY1, SnapX2, SnapY2;
+  uint8_t Mark;  // 1 only inside CheckLines, for cells of a full row or column
+};
+
+// A fading gem of a cleared cell.
+struct ClearEffect {
+  int32_t Sprite;  // GemFxSprites[Kind]
+  int32_t Kind;
+  int32_t X, Y;
+  int32_t Alpha;  // 255 at the start, 16 less each frame of play
+};
+
+// --- The board ---
+// Board[column][row], columns 0 to BoardLastColumn, rows 0 to 7 (row 0 at the top); made anew by
+// every StartNewGame.
+extern std::vector<std::array<Cell, BoardRows>> Board;
+extern int32_t BoardLeft;
+extern int32_t BoardLastColumn;
+
+// --- The clear effect ---
+extern std::vector<ClearEffect> ClearEffects;  // column-major order of the cleared cells
+extern int32_t ClearEffectActive;              // 1 while the fade runs; the list is drawn only then
+
+// --- Play state ---
+extern int32_t GameMode;              // ModeEasy..ModeUnpredictable, 0 while none is chosen
+extern int32_t BoardSize;             // SizeSmall..SizeLarge, 0 while none is chosen
+extern uint8_t SwitchMusicOnStart;    // set by the caller of StartNewGame: 1 from the menus
+extern int32_t GameRunning;
+extern int32_t Score;
+extern int32_t LineBonus;             // points of the last placement's cleared lines
+extern int32_t ShapesLeft;            // ModeNormal: shapes of the current set not yet placed
+extern int32_t FittingShapes;         // slot shapes that fit, as the last game-over test found
+extern int32_t Dragging, DragShape, DragSlot, DragOffsetX, DragOffsetY;
+extern int32_t DropColumn, DropRow;
+extern int32_t FreeCellCount;         // free cells found under the last dropped shape
+
+// --- Board frame and corners (sprites 86 to 93), set by StartNewGame ---
+extern int32_t FrameTopX, FrameTopY, FrameBottomX, FrameBottomY;
+extern int32_t FrameLeftX, FrameLeftY, FrameRightX, FrameRightY;
+extern int32_t CornerTopLeftX, CornerTopLeftY, CornerTopRightX, CornerTopRightY;
+extern int32_t CornerBottomLeftX, CornerBottomLeftY, CornerBottomRightX, CornerBottomRightY;
+
+// --- Bottom bar and game-over panel state shared with hover tracking ---
+extern int32_t PauseButtonSprite;  // 109 normal, 110 while the mouse is over the pause button
+extern int32_t GameOverHover;
+
+// Sets up a new game for GameMode and BoardSize and enters StatePlay. Called by the menu clicks.
+void StartNewGame();
+// Pointer (x, y) pressed: starts dragging the shape of the slot under it. Called by the main loop.
+void PickUpShape(int x, int y);
+// Pointer (x, y) released: places the dragged shape at the cell under its corner, or returns it.
+void DropDraggedShape(int x, int y);
+// Places shape k at (DropColumn, DropRow) when it fits there, else rejects it.
+void TryPlaceShape(int k);
+// Refills the slots after a placement, by GameMode.
+void TrayRefill();
+// Clears every full column and row and starts the fade; returns how many lines were full.
+int CheckLines();
+// 1 when shape k (1 to 11) fits somewhere on the board as it stands, else 0.
+int PieceFits(int k);
+// Ends the game when no offered shape fits anywhere.
+void GameOverCheck();
+// One frame of the fade, in the update step of every active frame; its end runs GameOverCheck.
+void ClearEffectStep();
+
+// The box of shape k in cells (0 for a k outside 1 to 11).
+int ShapeColumns(int k);
+int ShapeRows(int k);

@@ -1,0 +1,50 @@
+// Best scores: the table per game mode and board size, the score file, the rule for a new best.
+#include "game/scores.h"
+
+#include "game/play.h"
+#include "platform/file.h"
+
+int32_t BestScores[4][4] = {};
+
+static const char* const ScoresFile = "Lumivex.scores";
+
+int LoadScores(const std::string& dir) {
+  int file = OpenFileForRead(-1, dir + ScoresFile);
+  if (file == 0) return 0;
+  // ReadInt32 reads bytes past the end as 0, so a short file leaves the missing entries (and the
+  // high bytes of an entry cut short) at 0; a longer file is read for its first 36 bytes only.
+  for (int mode = 1; mode <= 3; mode++)
+    for (int size = 1; size <= 3; size++) BestScores[mode][size] = ReadInt32(file);
+  CloseFileSlot(file);
+  return 1;
+}
+
+// The file is written beside itself and only then put in place, so a crash or a full disk while
+// saving leaves the previous best scores intact instead of a cut or empty file.
+int SaveScores(const std::string& dir) {
+  uint8_t bytes[36];
+  int at = 0;
+  for (int mode = 1; mode <= 3; mode++)
+    for (int size = 1; size <= 3; size++) {
+      uint32_t v = static_cast<uint32_t>(BestScores[mode][size]);
+      for (int b = 0; b < 4; b++) bytes[at++] = static_cast<uint8_t>(v >> (8 * b));
+    }
+  return WriteFileReplacing(dir + ScoresFile, bytes, sizeof bytes) != 0 ? 1 : 0;
+}
+
+// Only a chosen mode and size have a best score; before any is chosen nothing beats it.
+static int32_t* CurrentBest() {
+  if (GameMode < 0 || GameMode > 3 || BoardSize < 0 || BoardSize > 3) return nullptr;
+  return &BestScores[GameMode][BoardSize];
+}
+
+int IsNewBestScore(int32_t score) {
+  int32_t* best = CurrentBest();
+  return best != nullptr && score > *best ? 1 : 0;
+}
+
+int RaiseBestScore(int32_t score) {
+  if (!IsNewBestScore(score)) return 0;
+  *CurrentBest() = score;
+  return 1;
+}

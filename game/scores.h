@@ -1,0 +1,22 @@
+// Best scores: the table per game mode and board size, the score file, the rule for a new best.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// --- Best scores ---
+// [GameMode][BoardSize], both 1 to 3; the row and column 0 are never stored and stay 0.
+extern int32_t BestScores[4][4];
+
+// Reads dir + "Lumivex.scores" (nine little-endian int32, mode outer, size inner). A short file
+// reads the missing bytes as 0; a longer one is read for its first 36 bytes. 1 read, 0 no file.
+int LoadScores(const std::string& dir);
+// Writes the nine entries to dir + "Lumivex.scores" through a temporary file that replaces the
+// old one only once it is complete. 1 written, 0 not (the old file is then left as it was).
+int SaveScores(const std::string& dir);
+
+// 1 when `score` is strictly above the best of the current GameMode and BoardSize. The game-over
+// sound and the new-best line are both chosen by this one comparison.
+int IsNewBestScore(int32_t score);
+// Raises the best of the current GameMode and BoardSize to `score` when IsNewBestScore; 1 when it
+// did. Called by the game-over panel's builder while it draws its texts.
+int RaiseBestScore(int32_t score);

@@ -1,0 +1,369 @@
+// The board screen drawn headless on the real game data, probed pixel by pixel at two screen
+// sizes: cells, a slot, the bottom bar's boxes, a dragged shape and a fading gem.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/assets.h"
+#include "game/board_draw.h"
+#include "game/languages.h"
+#include "game/loop.h"
+#include "game/play.h"
+#include "game/scores.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/draw.h"
+#include "platform/file.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/pack.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int GrabSprite = 900000;
+
+// The back buffer as 0xRRGGBB words, rows top first.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;
+  uint32_t At(int x, int y) const { return px[size_t(y) * width + x]; }
+};
+
+Image Grab() {
+  Image img;
+  // One file per process: tests run side by side.
+  const std::string path = ::testing::TempDir() + "lumivex-board-" + std::to_string(getpid()) + ".bmp";
+  if (GrabScreenToSprite(GrabSprite, 0, 0, ScreenWidth, ScreenHeight) == 0) return img;
+  if (SaveSpriteToFile(GrabSprite, path) == 0) return img;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+  auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
+  if (b.size() < 54) return img;
+  const uint32_t offset = u32(10);
+  img.width = int(u32(18));
+  img.height = int(u32(22));
+  if (b.size() < offset + size_t(img.width) * img.height * 4) return {};
+  img.px.resize(size_t(img.width) * img.height);
+  for (int y = 0; y < img.height; y++)
+    for (int x = 0; x < img.width; x++) {
+      const uint8_t* p = &b[offset + (size_t(img.height - 1 - y) * img.width + x) * 4];
+      img.px[size_t(y) * img.width + x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+  return img;
+}
+
+// Pixels of a and b that differ, within the box (x, y, w, h) and outside it.
+struct Diff {
+  int inside = 0, outside = 0;
+};
+Diff Compare(const Image& a, const Image& b, int x, int y, int w, int h) {
+  Diff d;
+  for (int py = 0; py < a.height; py++)
+    for (int px = 0; px < a.width; px++)
+      if (a.At(px, py) != b.At(px, py)) {
+        bool in = px >= x && px < x + w && py >= y && py < y + h;
+        (in ? d.inside : d.outside)++;
+      }
+  return d;
+}
+
+bool SameBox(const Image& a, const Image& b, int x, int y, int w, int h) {
+  for (int py = y; py < y + h; py++)
+    for (int px = x; px < x + w; px++)
+      if (a.At(px, py) != b.At(px, py)) return false;
+  return true;
+}
+
+class BoardScreenTest : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    // A failed start or a missing asset ends the process with exit code 0 through the game's
+    // fatal path; that must not read as a passed test.
+    std::atexit([] {
+      if (!finished) std::_Exit(1);
+    });
+    InitUiLibraries();
+    EnablePngDecoder();
+    EnableBlzPackFormat();
+    EnableZipPackFormat();
+    EnableOggSoundDecoder();
+    PrepareGame();
+    // Headless, and the game folder beside the test program when the run does not name one.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* dir = std::getenv("LUMIVEX_GAME_DIR");
+    GameDir = dir && *dir ? std::string(dir) + "/" : GetDirectoryPart(GetProgramPath()) + "Lumivex/";
+    if (!fs::exists(GameDir + "Lumivex.data")) return;  // each test fails on its own below
+    LoadLanguage(GameDir + "Lumivex.languages", "en_GB");  // the mode labels' texts
+    StartServices();
+    // Only the font of the first pack pass is needed here; decoding the music would double the
+    // time of every run.
+    int pack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
+    const std::string font = GameTempDir() + FontEntryName;
+    if (pack == 0 || ExtractPackEntryToFile(pack, font, FontEntryName) <= 0) return;
+    ClosePackFile(pack);
+    RegisterPrivateFont(font);
+    ready = true;
+  }
+  static void TearDownTestSuite() {
+    finished = true;
+    std::remove((::testing::TempDir() + "lumivex-board-" + std::to_string(getpid()) + ".bmp").c_str());
+    CloseScreenDevice();
+    CloseWindowSlot(-1);
+    RemoveGameTempFolder();
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(ready) << "the game data is missing in " << GameDir;
+    if (openResolution != GetParam()) {
+      // A screen of the other size first: closed as the settings screen's re-open does.
+      if (openResolution >= 0) {
+        FreeSpriteSlot(-1);
+        CloseScreenDevice();
+        CloseWindowSlot(0);
+      }
+      GameScreen = ScreenWindowed;
+      Resolution = GetParam();
+      ChooseScreenSize();
+      OpenGameScreen();
+      ASSERT_NE(ScreenOpened, 0);
+      ComputeLayout();
+      LoadPictures();
+      MakeGeneratedSprites();
+      CreateFonts();
+      FinishScreenSetup();
+      openResolution = GetParam();
+    }
+    T = TileSize;
+    GameMode = ModeEasy;
+    BoardSize = SizeSmall;
+    SwitchMusicOnStart = 0;
+    StartNewGame();
+    Fill(3, 2, 4);
+    OfferFixedShapes();
+  }
+
+  void Fill(int column, int row, int kind) {
+    Board[column][row].Sprite = GemSprites[kind];
+    Board[column][row].Kind = kind;
+  }
+  void OfferFixedShapes() {
+    const int shapes[3] = {3, 5, 10};
+    for (int s = 0; s < 3; s++) {
+      Slots[s].Shape = shapes[s];
+      Slots[s].Sprite = ShapeIconSprites[shapes[s]];
+    }
+  }
+  Image DrawnBoard() {
+    DrawBoardScreen();
+    return Grab();
+  }
+
+  int T = 0;
+  static inline bool ready = false;
+  static inline bool finished = false;
+  static inline int openResolution = -1;
+};
+
+TEST_P(BoardScreenTest, CellsShowTheirGemsOverTheGradient) {
+  const Image board = DrawnBoard();
+  ASSERT_EQ(board.width, ScreenWidth);
+  ASSERT_EQ(board.height, ScreenHeight);
+  const Cell& filled = Board[3][2];
+  const Cell& empty = Board[2][2];
+  // The same gems blended over the bare gradient, away from the frame and its corners.
+  DrawSpriteOpaque(SpriteGradient, 0, 0);
+  const Image gradient = Grab();
+  DrawSpriteAlpha(GemSprites[4], filled.X, filled.Y);
+  DrawSpriteAlpha(GemSprites[0], empty.X, empty.Y);
+  const Image expected = Grab();
+  EXPECT_TRUE(SameBox(board, expected, filled.X, filled.Y, T, T));
+  EXPECT_TRUE(SameBox(board, expected, empty.X, empty.Y, T, T));
+  // The probes see something: the socket is drawn, and a gem is not the socket.
+  EXPECT_FALSE(SameBox(board, gradient, empty.X, empty.Y, T, T));
+  Image shifted = board;
+  for (int y = 0; y < T; y++)
+    for (int x = 0; x < T; x++)
+      shifted.px[size_t(empty.Y + y) * board.width + empty.X + x] = board.At(filled.X + x, filled.Y + y);
+  EXPECT_FALSE(SameBox(board, shifted, empty.X, empty.Y, T, T));
+}
+
+TEST_P(BoardScreenTest, TheCentreSlotShowsItsIconOpaque) {
+  const Image board = DrawnBoard();
+  const SlotRect& s = Slots[1];
+  // Drawn opaque, the icon covers its box whatever lies under it.
+  for (int background : {MakeRGB(0, 0, 0), MakeRGB(255, 255, 255)}) {
+    ClearScreenColor(background);
+    DrawSpriteOpaque(ShapeIconSprites[5], s.X1, s.Y1);
+    EXPECT_TRUE(SameBox(board, Grab(), s.X1, s.Y1, ButtonSize, ButtonSize));
+  }
+  // While its shape is dragged the slot shows the blank square in the panel colour.
+  Slots[1].Sprite = SpriteEmptySlot;
+  const Image blank = DrawnBoard();
+  EXPECT_EQ(blank.At(s.X1 + ButtonSize / 2, s.Y1 + ButtonSize / 2), 0x262320u);
+}
+
+TEST_P(BoardScreenTest, SlotsAndPauseButtonHideWhatLiesUnderThem) {
+  // The same board over a white and a black background: what is drawn opaque does not change.
+  Image over[2];
+  for (int i = 0; i < 2; i++) {
+    ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(SpriteGradient)), 0);
+    FillBoxColor(0, 0, ScreenWidth, ScreenHeight, i == 0 ? MakeRGB(255, 255, 255) : MakeRGB(0, 0, 0));
+    EndDrawing();
+    over[i] = DrawnBoard();
+  }
+  MakeGeneratedSprites();  // the gradient again, for the tests after this one
+  EXPECT_FALSE(SameBox(over[0], over[1], 0, 0, ScreenWidth, ScreenHeight));
+  EXPECT_TRUE(SameBox(over[0], over[1], Slots[1].X1, Slots[1].Y1, ButtonSize, ButtonSize));
+  EXPECT_TRUE(SameBox(over[0], over[1], PauseButtonX, PauseButtonY, T / 2 - 2, T / 2 - 2));
+}
+
+TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
+  const Image base = DrawnBoard();
+  const int small = T / 2 - 2;
+  // Content is drawn opaque in the panel colour; its top row is clear of the text.
+  for (int x : {ModeBoxX + 5 * T / 4, ScoreBoxX + 3 * T / 4, BestBoxX + 3 * T / 4})
+    EXPECT_EQ(base.At(x, ScoreBoxY + 1), 0x262320u) << "x " << x;
+
+  DrawScoreBox(88888);
+  Image changed = DrawnBoard();
+  Diff d = Compare(base, changed, ScoreBoxX, ScoreBoxY, 3 * T / 2 - 2, small);
+  EXPECT_GT(d.inside, 0);
+  EXPECT_EQ(d.outside, 0);
+  DrawScoreBox(0);
+
+  DrawBestBox(-4711);
+  changed = DrawnBoard();
+  d = Compare(base, changed, BestBoxX, BestBoxY, 3 * T / 2 - 2, small);
+  EXPECT_GT(d.inside, 0);
+  EXPECT_EQ(d.outside, 0);
+  DrawBestBox(0);
+  EXPECT_TRUE(SameBox(base, DrawnBoard(), 0, 0, ScreenWidth, ScreenHeight));
+
+  PauseButtonSprite = SpritePauseButtonLit;
+  changed = DrawnBoard();
+  d = Compare(base, changed, PauseButtonX, PauseButtonY, small, small);
+  EXPECT_GT(d.inside, 0);
+  EXPECT_EQ(d.outside, 0);
+  PauseButtonSprite = SpritePauseButton;
+
+  // Another mode draws another label and nothing else.
+  GameMode = ModeUnpredictable;
+  StartNewGame();
+  Fill(3, 2, 4);
+  OfferFixedShapes();
+  changed = DrawnBoard();
+  d = Compare(base, changed, ModeBoxX, ModeBoxY, 5 * T / 2 - 2, small);
+  EXPECT_GT(d.inside, 0);
+  EXPECT_EQ(d.outside, 0);
+}
+
+TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
+  const Image base = DrawnBoard();
+  const Cell& at = Board[4][3];
+  Dragging = 1;
+  DragShape = 11;
+  DragOffsetX = GetSpriteWidth(ShapeSprites[11]) / 2;
+  DragOffsetY = GetSpriteHeight(ShapeSprites[11]) / 2;
+  ASSERT_EQ(DragOffsetX, 3 * T / 2);
+
+  // Full screen takes the screen mouse: the shape's corner lands on the cell's corner.
+  GameScreen = ScreenFullscreen;
+  SetMousePosition(at.X + DragOffsetX, at.Y + DragOffsetY);
+  ASSERT_EQ(GetMouseX(), at.X + DragOffsetX);
+  const Image dragged = DrawnBoard();
+  Dragging = 0;
+  DrawBoardScreen();
+  DrawSpriteAlpha(ShapeSprites[11], at.X, at.Y);
+  EXPECT_TRUE(SameBox(dragged, Grab(), 0, 0, ScreenWidth, ScreenHeight));
+  EXPECT_GT(Compare(base, dragged, at.X, at.Y, 3 * T, 3 * T).inside, 0);
+  Dragging = 1;
+
+  // A fading gem is drawn last, over the dragged shape, at the record's opacity; only while the
+  // effect is active.
+  ClearEffects.assign(1, ClearEffect{GemFxSprites[6], 6, at.X + T, at.Y + T, 255});
+  std::vector<Image> fading;
+  for (int alpha : {255, 15}) {
+    SCOPED_TRACE(::testing::Message() << "alpha " << alpha);
+    ClearEffects[0].Alpha = alpha;
+    ClearEffectActive = 1;
+    fading.push_back(DrawnBoard());
+    ClearEffectActive = 0;
+    EXPECT_TRUE(SameBox(DrawnBoard(), dragged, 0, 0, ScreenWidth, ScreenHeight));
+    DrawSpriteFaded(GemFxSprites[6], at.X + T, at.Y + T, alpha);
+    EXPECT_TRUE(SameBox(Grab(), fading.back(), 0, 0, ScreenWidth, ScreenHeight));
+  }
+  Diff d = Compare(fading[0], fading[1], at.X + T, at.Y + T, T, T);
+  EXPECT_GT(d.inside, 0);
+  EXPECT_EQ(d.outside, 0);
+  ClearEffects.clear();
+
+  // In the window modes the window mouse counts; outside the window it reads -1, -1.
+  GameScreen = ScreenWindowed;
+  const int wx = GetWindowMouseX(0), wy = GetWindowMouseY(0);
+  const Image windowed = DrawnBoard();
+  Dragging = 0;
+  DrawBoardScreen();
+  DrawSpriteAlpha(ShapeSprites[11], wx - DragOffsetX, wy - DragOffsetY);
+  EXPECT_TRUE(SameBox(windowed, Grab(), 0, 0, ScreenWidth, ScreenHeight));
+  if (wx == -1 && wy == -1) {
+    EXPECT_FALSE(SameBox(windowed, base, 0, 0, T, T));  // the shape's visible corner at the origin
+  }
+}
+
+TEST_P(BoardScreenTest, GameOverRaisesTheBestOnlyWhenStrictlyHigher) {
+  // Free cells on the diagonal and at (1, 0): shape 1 on (1, 0) fills no line and leaves no two
+  // free cells side by side for the dominoes offered.
+  for (int before : {0, 9, 10, 11}) {
+    SCOPED_TRACE(::testing::Message() << "best before " << before);
+    for (auto& row : BestScores)
+      for (auto& v : row) v = 0;
+    BestScores[ModeNormal][SizeMedium] = before;
+    GameMode = ModeNormal;
+    BoardSize = SizeMedium;
+    StartNewGame();
+    for (int c = 0; c <= BoardLastColumn; c++)
+      for (int r = 0; r < BoardRows; r++)
+        if (c != r && !(c == 1 && r == 0) && c < 8) Fill(c, r, 8);
+    for (int c = 8; c <= BoardLastColumn; c++)
+      for (int r = 0; r < BoardRows; r++)
+        if ((c + r) % 2 == 1) Fill(c, r, 8);  // a chequerboard: no domino fits there either
+    Slots[0].Shape = 1;
+    Slots[1].Shape = 2;
+    Slots[2].Shape = 2;
+    Dragging = 1;
+    DragShape = 1;
+    DragSlot = 0;
+    DropColumn = 1;
+    DropRow = 0;
+    TryPlaceShape(1);
+    ASSERT_EQ(GameState, StateGameOver);
+    EXPECT_EQ(BestScores[ModeNormal][SizeMedium], before < 10 ? 10 : before);
+    EXPECT_EQ(BestScores[ModeNormal][SizeSmall], 0);
+    EXPECT_EQ(BestScores[ModeEasy][SizeMedium], 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, BoardScreenTest, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("W1280x720") : std::string("W1920x1080");
+                         });
+
+}  // namespace
