@@ -4,6 +4,7 @@
 #include "game/background.h"
 #include "game/frame_draw.h"
 #include "game/hover.h"
+#include "game/keyboard.h"
 #include "game/menu_click.h"
 #include "game/play.h"
 #include "game/screen.h"
@@ -28,9 +29,6 @@ int LogoX = 0;
 int LogoY = 0;
 int LogoStep = 0;
 int LogoBottom = 0;
-
-// Escape is the key code 1.
-static constexpr int KeyBack = 1;
 
 // Step 1: every pending window event, in order, before anything is presented.
 static void HandleWindowEvents() {
@@ -107,13 +105,8 @@ void UpdateFrameTimers() {
   if (GameState == StatePlay) ClearEffectStep();
 }
 
-// The keyboard step: Escape on the main menu ends the game without asking.
-static void KeyboardStep() {
-  PollKeyboard();
-  if (WasKeyReleased(KeyBack) != 0 && GameState == StateMainMenu) QuitRequested = 1;
-}
-
 static void ActiveFrame() {
+  ResumeMusicAfterInactive();
   DrawFrame();
   UpdateFrameTimers();
 
@@ -146,7 +139,7 @@ static void ActiveFrame() {
 }
 
 static void InactiveFrame() {
-  PauseMusic();
+  PauseInactiveMusic();
   SetMouseReleased(1);
   SleepMs(100);
   PresentFrame();
