@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/internal.h"
@@ -220,25 +221,128 @@ int MemSeek(void* src, ogg_int64_t offset, int whence) {
 
 long MemTell(void* src) { return static_cast<long>(static_cast<MemorySource*>(src)->pos); }
 
+constexpr size_t kReadChunk = 16384;
+constexpr int kBigEndianSamples = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+
+using VorbisGuard = std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)>;
+
+bool OpenVorbis(MemorySource& src, OggVorbis_File& vf) {
+  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+  return ov_open_callbacks(&src, &vf, nullptr, 0, cb) == 0;
+}
+
+// One stretch [first, end) of a stream already in the mixer's format, decoded by its own reader
+// straight into its place in `pcm`. Anything unexpected (a gap, a new link, a position that does
+// not follow on) gives up, and the caller decodes the stream front to back instead.
+bool DecodeStretch(const unsigned char* data, size_t size, int64_t first, int64_t end, bool last,
+                   int16_t* pcm) {
+  MemorySource src{data, size, 0};
+  OggVorbis_File vf;
+  if (!OpenVorbis(src, vf)) return false;
+  VorbisGuard guard(&vf, ov_clear);
+  if (first > 0 && ov_pcm_seek(&vf, first) != 0) return false;
+  if (ov_pcm_tell(&vf) != first) return false;
+  constexpr size_t frameBytes = size_t(MixChannels) * 2;
+  char* at = reinterpret_cast<char*>(pcm + first * MixChannels);
+  size_t left = size_t(end - first) * frameBytes;
+  while (left > 0) {
+    int link = 0;
+    int want = static_cast<int>(std::min<size_t>(left, 1 << 20));
+    long got = ov_read(&vf, at, want, kBigEndianSamples, 2, 1, &link);
+    if (got <= 0 || got % frameBytes != 0) return false;
+    vorbis_info* li = ov_info(&vf, link);
+    if (!li || li->channels != MixChannels || li->rate != MixRate) return false;
+    at += got;
+    left -= size_t(got);
+  }
+  if (last) {
+    // The stream must end exactly where its length said.
+    char probe[4096];
+    int link = 0;
+    if (ov_read(&vf, probe, sizeof probe, kBigEndianSamples, 2, 1, &link) != 0) return false;
+  }
+  return true;
+}
+
+// A long stream in the mixer's format is decoded in stretches side by side; the samples are the
+// same as from one reader, since every reader starts exactly at its stretch's first frame.
+std::shared_ptr<SoundData> DecodeOggInParallel(const unsigned char* data, size_t size, int64_t total) {
+  constexpr int64_t kMinStretch = int64_t(MixRate) * 8;
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  int64_t parts = std::min<int64_t>({int64_t(cores), 6, total / kMinStretch});
+  if (parts < 2) return nullptr;
+  auto out = std::make_shared<SoundData>();
+  out->pcm.resize(size_t(total) * MixChannels);
+  std::vector<int64_t> bounds(size_t(parts) + 1);
+  for (int64_t i = 0; i <= parts; ++i) bounds[size_t(i)] = total * i / parts;
+  std::vector<char> ok(size_t(parts), 0);
+  std::vector<std::thread> workers;
+  try {
+    for (int64_t i = 1; i < parts; ++i)
+      workers.emplace_back([&, i] {
+        ok[size_t(i)] = DecodeStretch(data, size, bounds[size_t(i)], bounds[size_t(i) + 1], i == parts - 1,
+                                      out->pcm.data());
+      });
+  } catch (...) {
+    // No thread to be had: the ones started finish, and the whole stream goes the plain way.
+    for (std::thread& t : workers) t.join();
+    return nullptr;
+  }
+  ok[0] = DecodeStretch(data, size, 0, bounds[1], parts == 1, out->pcm.data());
+  for (std::thread& t : workers) t.join();
+  for (char good : ok)
+    if (!good) return nullptr;
+  out->frames = static_cast<uint32_t>(total);
+  return out;
+}
+
 // The whole stream as 16-bit samples, converted to the mixer's rate and channels.
 std::shared_ptr<SoundData> DecodeOgg(const void* address, int size) {
   if (!address || size <= 0) return nullptr;
-  MemorySource src{static_cast<const unsigned char*>(address), static_cast<size_t>(size), 0};
-  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+  const auto* bytes = static_cast<const unsigned char*>(address);
+  MemorySource src{bytes, static_cast<size_t>(size), 0};
   OggVorbis_File vf;
-  if (ov_open_callbacks(&src, &vf, nullptr, 0, cb) != 0) return nullptr;
-  std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> guard(&vf, ov_clear);
+  if (!OpenVorbis(src, vf)) return nullptr;
+  VorbisGuard guard(&vf, ov_clear);
   vorbis_info* vi = ov_info(&vf, -1);
   if (!vi || vi->channels < 1 || vi->channels > 8 || vi->rate < 1000 || vi->rate > 384000)
     return nullptr;
   const int channels = vi->channels;
   const long rate = vi->rate;
+  size_t frameBytes = static_cast<size_t>(channels) * 2;
+  ogg_int64_t total = ov_seekable(&vf) ? ov_pcm_total(&vf, -1) : -1;
+  bool knownLength = total > 0 && size_t(total) <= kMaxDecodedBytes / frameBytes;
+  if (knownLength && channels == MixChannels && rate == MixRate && ov_streams(&vf) == 1) {
+    if (auto whole = DecodeOggInParallel(bytes, static_cast<size_t>(size), total)) return whole;
+  }
+
+  // Front to back, one reader: straight into the result when no conversion follows.
+  const bool direct = channels == MixChannels && rate == MixRate;
+  auto out = std::make_shared<SoundData>();
   std::vector<char> raw;
-  char buf[16384];
+  if (knownLength) {
+    // One more buffer's room, so that the read that finds the end needs no growth.
+    if (direct) out->pcm.resize(size_t(total) * MixChannels + kReadChunk / 2);
+    else raw.reserve(size_t(total) * frameBytes);
+  }
+  size_t have = 0;  // bytes decoded
+  char buf[kReadChunk];
   int errors = 0;
   for (;;) {
     int link = 0;
-    long got = ov_read(&vf, buf, sizeof buf, SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &link);
+    char* into = buf;
+    int room = sizeof buf;
+    if (direct) {
+      // Decoded in place behind the samples so far; the vector only grows when it is full.
+      size_t roomBytes = out->pcm.size() * 2 - have;
+      if (roomBytes < sizeof buf) {
+        out->pcm.resize(std::max(out->pcm.size() * 2, have / 2 + sizeof buf / 2));
+        roomBytes = out->pcm.size() * 2 - have;
+      }
+      into = reinterpret_cast<char*>(out->pcm.data()) + have;
+      room = static_cast<int>(std::min<size_t>(roomBytes, 1 << 20));
+    }
+    long got = ov_read(&vf, into, room, kBigEndianSamples, 2, 1, &link);
     if (got == 0) break;
     if (got < 0) {
       if (got == OV_HOLE && ++errors < 64) continue;  // a gap in the data: go on after it
@@ -246,16 +350,13 @@ std::shared_ptr<SoundData> DecodeOgg(const void* address, int size) {
     }
     vorbis_info* li = ov_info(&vf, link);
     if (!li || li->channels != channels || li->rate != rate) return nullptr;
-    if (raw.size() + static_cast<size_t>(got) > kMaxDecodedBytes) return nullptr;
-    raw.insert(raw.end(), buf, buf + got);
+    if (have + static_cast<size_t>(got) > kMaxDecodedBytes) return nullptr;
+    if (!direct) raw.insert(raw.end(), buf, buf + got);
+    have += size_t(got);
   }
-  size_t frameBytes = static_cast<size_t>(channels) * 2;
-  raw.resize(raw.size() - raw.size() % frameBytes);
-  auto out = std::make_shared<SoundData>();
-  if (channels == MixChannels && rate == MixRate) {
-    out->pcm.resize(raw.size() / 2);
-    std::memcpy(out->pcm.data(), raw.data(), raw.size());
-  } else if (!raw.empty()) {
+  if (direct) out->pcm.resize(have / 2);
+  else raw.resize(raw.size() - raw.size() % frameBytes);
+  if (!direct && !raw.empty()) {
     SDL_AudioStream* st = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels),
                                              static_cast<int>(rate), AUDIO_S16SYS, MixChannels, MixRate);
     if (!st) return nullptr;
@@ -281,6 +382,7 @@ std::shared_ptr<SoundData> DecodeOgg(const void* address, int size) {
     if (out->pcm.size() > want) out->pcm.resize(want);
   }
   out->pcm.resize(out->pcm.size() - out->pcm.size() % MixChannels);
+  out->pcm.shrink_to_fit();
   out->frames = static_cast<uint32_t>(out->pcm.size() / MixChannels);
   return out;
 }
