@@ -7,6 +7,7 @@
 #include "game/fonts.h"
 #include "game/log.h"
 #include "game/loop.h"
+#include "game/menus.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
@@ -361,8 +362,16 @@ void CreateFonts() {
 }
 
 void PrerenderScreens() {
-  // The menu screens are rendered here, in this order: main, pause, settings, credits, help,
-  // quit, size, mode, then the game-over panel with score 0 and its items.
+  // The main menu comes first: the square panels take their size from it. The settings screen's
+  // builder runs after the pause menu once that screen exists.
+  BuildMainMenu();
+  BuildPauseMenu();
+  BuildCreditsPage();
+  BuildHelpPage();
+  BuildQuitMenu();
+  BuildSizeMenu();
+  BuildModeMenu();
+  BuildGameOverScreen(0, 1);
   BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
 }
 

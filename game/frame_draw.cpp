@@ -3,6 +3,7 @@
 #include "game/background.h"
 #include "game/board_draw.h"
 #include "game/loop.h"
+#include "game/menu_draw.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
@@ -27,8 +28,10 @@ void DrawFrame() {
   } else if (GameState >= StateMainMenu && GameState <= StateQuitMenu) {
     DrawMenuBackground();
     DrawSpriteAlpha(SpriteLogo, LogoX, LogoY);
+    DrawMenuScreen();
   } else {
     DrawBoardScreen();
+    DrawOverlayMenu();
   }
 
   // The pointer is the last thing drawn, above the overlay menus; the splash and intro show none.

@@ -34,6 +34,11 @@ def rename(source, output):
     # A signature would no longer match the changed name table.
     if "DSIG" in font:
         del font["DSIG"]
+    # The packaged face reserves room for tall marks far above its capitals, which would put the
+    # baseline of a label drawn at the top of a 90-unit strip below the strip. These cell metrics
+    # still hold every accented capital the language files use.
+    os2 = font["OS/2"]
+    os2.usWinAscent, os2.usWinDescent = 1045, 270
     font.save(output)
 
 

@@ -1,0 +1,394 @@
+#include "game/menus.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "game/fonts.h"
+#include "game/languages.h"
+#include "game/loop.h"
+#include "game/markup.h"
+#include "game/screen.h"
+#include "game/scores.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+MenuItem MainMenuItems[MainMenuItemCount + 1];
+MenuItem SizeMenuItems[SizeMenuItemCount + 1];
+MenuItem ModeMenuItems[ModeMenuItemCount + 1];
+MenuItem PauseMenuItems[PauseMenuItemCount + 1];
+MenuItem GameOverItems[GameOverItemCount + 1];
+MenuItem QuitMenuItems[YesNoItemCount + 1];
+MenuItem AbandonMenuItems[YesNoItemCount + 1];
+MenuItem HelpItems[BackItemCount + 1];
+MenuItem CreditsItems[BackItemCount + 1];
+
+int MainPanelX = 0, MainPanelY = 0;
+int SizePanelX = 0, SizePanelY = 0;
+int ModePanelX = 0, ModePanelY = 0;
+int PausePanelX = 0, PausePanelY = 0;
+int GameOverPanelX = 0, GameOverPanelY = 0;
+int QuitPanelX = 0, QuitPanelY = 0;
+int AbandonPanelX = 0, AbandonPanelY = 0;
+int HelpPanelX = 0, HelpPanelY = 0;
+int CreditsPanelX = 0, CreditsPanelY = 0;
+
+// The credit lines. The pictures and sounds are made at build time by the project's own tools
+// (drawn with Cairo, encoded with libvorbis); the font is Comfortaa under another family name, as
+// its licence asks of a modified copy, so the page names its real author.
+const CreditsLine CreditsLines[] = {
+    {284, "Lumivex 1.0.0.0", nullptr},
+    {394, nullptr, "tCreditsCODEDESIGN"},
+    {449, "The Lumivex project", nullptr},
+    {559, "\xC2\xA9 2026 The Lumivex project", nullptr},
+    {614, "quiltmoor game studio", nullptr},
+    {669, "Tessolar Interactive Ltd.", nullptr},
+    {724, "Built on SDL2, FreeType and fontconfig", nullptr},
+    {834, nullptr, "tCreditsGFX"},
+    {889, "Drawn with Cairo, cairographics.org", nullptr},
+    {999, nullptr, "tCreditsMUSICNSFX"},
+    {1054, "Encoded with libvorbis, xiph.org", nullptr},
+    {1164, nullptr, "tCreditsFONT"},
+    {1219, "Comfortaa by Johan Aakerlund", nullptr},
+};
+const int CreditsLineCount = static_cast<int>(sizeof CreditsLines / sizeof CreditsLines[0]);
+
+// --- Display-size rules ---
+
+static int RoundHalfEven(double v) {
+  // The default rounding mode rounds ties to the even integer.
+  double r = std::nearbyint(v);
+  if (!(r >= INT_MIN && r <= INT_MAX)) return 0;
+  return static_cast<int>(r);
+}
+
+PanelDisplaySize MainPanelDisplaySize(int h, int designWidth, int designHeight) {
+  PanelDisplaySize s = {0, 0, 0};
+  if (designWidth <= 0 || designHeight <= 0) return s;
+  // The width comes from the unrounded hundredths of the height, held in single precision; the
+  // height from the truncated hundredths. So the panel is not exactly in its template's proportion.
+  const float f = static_cast<float>(h / 100.0 * 65.0 * designWidth / designHeight);
+  s.Width = RoundHalfEven(f);
+  s.Height = (h / 100) * 65;
+  s.StripHeight = RoundHalfEven(static_cast<double>(f) * 90.0 / 1030.0);
+  return s;
+}
+
+PanelDisplaySize SquarePanelDisplaySize(int mainPanelWidth) {
+  PanelDisplaySize s;
+  s.Width = mainPanelWidth;
+  s.Height = mainPanelWidth;
+  s.StripHeight = RoundHalfEven(mainPanelWidth * 90.0 / 1030.0);
+  return s;
+}
+
+PanelDisplaySize PagePanelDisplaySize(int h, int designWidth, int designHeight) {
+  PanelDisplaySize s = {0, 0, 0};
+  if (designHeight <= 0) return s;
+  s.Height = (h / 100) * 75;
+  s.Width = static_cast<int>(static_cast<int64_t>(s.Height) * designWidth / designHeight);
+  s.StripHeight = static_cast<int>(static_cast<int64_t>(s.Width) * 65 / 1272);
+  return s;
+}
+
+// --- The scheme shared by every builder ---
+
+namespace {
+
+enum SizeRule { RuleMain, RuleSquare, RulePage };
+enum Placement { OverLogo, ScreenCentre };
+enum LabelAlign { Centred, LeftEdgeAt, RightEdgeAt };
+
+struct ItemLayout {
+  const char* Key;  // the label's text key
+  int Sprite;       // the normal sprite; the highlighted one is Sprite + 1
+  int Row;          // design row of the strip and of the box's top
+  int Align;
+  int Edge;         // design x of the label's left or right edge when not centred
+};
+
+struct ScreenLayout {
+  int Panel;
+  int Template;
+  int Rule;
+  const char* TitleKey;
+  int TitleFont;
+  const ItemLayout* Items;
+  int ItemCount;
+  int Strip;
+  int ItemFont;     // the font the labels are drawn in
+  int MeasureFont;  // the font their boxes are measured in (same face and size)
+};
+
+// One place the panel is shown at, with the item list that belongs to it there.
+struct PanelPlace {
+  MenuItem* Items;
+  int* X;
+  int* Y;
+  int Where;
+};
+
+constexpr int MaxItems = 6;
+
+}  // namespace
+
+// Design x of a label's left edge.
+static int LabelLeft(const ItemLayout& item, int designWidth, int width) {
+  switch (item.Align) {
+    case LeftEdgeAt: return item.Edge;
+    case RightEdgeAt: return item.Edge - width;
+    default: return designWidth / 2 - width / 2;
+  }
+}
+
+// Scales a design length to the display: the product first, then the truncating division.
+static int Scale(int display, int design, int value) {
+  if (design <= 0) return 0;
+  int64_t v = static_cast<int64_t>(display) * value / design;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+static int CentredX(int designWidth, const std::string& text) { return designWidth / 2 - MeasureTextWidth(text) / 2; }
+
+// Builds one screen by the common scheme. further(designWidth) draws the screen's own texts on the
+// panel; withItems 0 leaves the item sprites and records as they are. Returns 1 when the panel
+// could be drawn on.
+static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int placeCount, void (*further)(int),
+                       int withItems) {
+  // 1. A fresh copy of the template, at the template's pixel size.
+  FreeSpriteSlot(s.Panel);
+  CopySpriteTo(s.Template, s.Panel, SpriteAlphaBlending);
+  const int wd = GetSpriteWidth(s.Panel);
+  const int hd = GetSpriteHeight(s.Panel);
+
+  PanelDisplaySize size = {0, 0, 0};
+  int left[MaxItems] = {};
+  int measured = 0;
+  const int drawn = wd > 0 && hd > 0 && BeginDrawing(GetSpriteDrawTarget(s.Panel)) != 0 ? 1 : 0;
+  if (drawn) {
+    // 2. The title, in the default mode: the text's cell takes the back colour and the template's
+    // alpha stays as it is.
+    SetDrawingFont(GetFontHandle(s.TitleFont));
+    const std::string& title = GetText(s.TitleKey);
+    DrawTextColors(CentredX(wd, title), 110, title, ColourHighlight, ColourBackground);
+
+    // 3. The screen's own texts.
+    if (further) further(wd);
+
+    // 4. Display size and position.
+    if (s.Rule == RuleMain)
+      size = MainPanelDisplaySize(ScreenHeight, wd, hd);
+    else if (s.Rule == RuleSquare)
+      size = SquarePanelDisplaySize(GetSpriteWidth(SpriteMainPanel));
+    else
+      size = PagePanelDisplaySize(GetScreenHeight(), wd, hd);
+    SetSpriteDisplaySize(s.Panel, size.Width, size.Height);
+    for (int p = 0; p < placeCount; p++) {
+      *places[p].X = ScreenWidth / 2 - size.Width / 2;
+      *places[p].Y = (places[p].Where == OverLogo ? LogoBottom : ScreenHeight / 2) - size.Height / 2;
+    }
+
+    // 5. Each box spans the label's extent, not the strip's.
+    if (withItems) {
+      SetDrawingFont(GetFontHandle(s.MeasureFont));
+      for (int i = 0; i < s.ItemCount; i++) {
+        const int w = MeasureTextWidth(GetText(s.Items[i].Key));
+        left[i] = LabelLeft(s.Items[i], wd, w);
+        for (int p = 0; p < placeCount; p++) {
+          MenuItem& m = places[p].Items[i + 1];
+          m.X1 = *places[p].X + Scale(size.Width, wd, left[i]);
+          m.X2 = *places[p].X + Scale(size.Width, wd, left[i] + w);
+          m.Y1 = *places[p].Y + Scale(size.Height, hd, s.Items[i].Row);
+        }
+      }
+      measured = 1;
+    }
+    // 6.
+    EndDrawing();
+  }
+  if (!withItems) return drawn;
+
+  // 7. Normal and highlighted sprites: only the letters are blended onto the strip.
+  for (int i = 0; i < s.ItemCount; i++) {
+    const std::string& label = GetText(s.Items[i].Key);
+    for (int lit = 0; lit <= 1; lit++) {
+      const int sprite = s.Items[i].Sprite + lit;
+      FreeSpriteSlot(sprite);
+      CopySpriteTo(s.Strip, sprite, SpriteAlphaBlending);
+      if (BeginDrawing(GetSpriteDrawTarget(sprite)) != 0) {
+        SetDrawingMode(DrawingModeTransparent | DrawingModeAlphaBlend);
+        if (!measured) {
+          // The panel could not be measured on; the label still stands where it belongs.
+          SetDrawingFont(GetFontHandle(s.MeasureFont));
+          left[i] = LabelLeft(s.Items[i], GetSpriteWidth(sprite), MeasureTextWidth(label));
+        }
+        SetDrawingFont(GetFontHandle(s.ItemFont));
+        DrawTextColors(left[i], 0, label, lit ? ColourBlue : ColourWhite, ColourBackground);
+        EndDrawing();
+      }
+      SetSpriteDisplaySize(sprite, size.Width, size.StripHeight);
+    }
+  }
+
+  // 8. The records: every item shows its normal sprite after a build.
+  for (int p = 0; p < placeCount; p++) {
+    for (int i = 0; i < s.ItemCount; i++) {
+      MenuItem& m = places[p].Items[i + 1];
+      m.Sprite = s.Items[i].Sprite;
+      m.X = *places[p].X;
+      m.Y = *places[p].Y + Scale(size.Height, hd, s.Items[i].Row);
+      m.Y2 = m.Y1 + GetSpriteHeight(s.Items[i].Sprite);
+    }
+  }
+  return drawn;
+}
+
+// --- The screens ---
+
+void BuildMainMenu() {
+  static const ItemLayout items[] = {
+      {"tMenuSTART", SpriteMainItems + 0, 300, Centred, 0},
+      {"tMenuQUICKGAME", SpriteMainItems + 2, 460, Centred, 0},
+      {"tMenuSETTINGS", SpriteMainItems + 4, 620, Centred, 0},
+      {"tMenuHELP", SpriteMainItems + 6, 780, Centred, 0},
+      {"tMenuCREDITS", SpriteMainItems + 8, 940, Centred, 0},
+      {"tMenuQUIT", SpriteMainItems + 10, 1100, Centred, 0},
+  };
+  static const ScreenLayout screen = {SpriteMainPanel, SpriteMainTemplate, RuleMain, "tMenuTITLE", FontMainTitle,
+                                  items, MainMenuItemCount, SpriteMenuStrip, FontMenuItems, FontMenuItems};
+  const PanelPlace place = {MainMenuItems, &MainPanelX, &MainPanelY, OverLogo};
+  BuildScreen(screen, &place, 1, nullptr, 1);
+}
+
+void BuildSizeMenu() {
+  static const ItemLayout items[] = {
+      {"tBoardsizeSMALL", SpriteSizeItems + 0, 280, Centred, 0},
+      {"tBoardsizeMEDIUM", SpriteSizeItems + 2, 440, Centred, 0},
+      {"tBoardsizeLARGE", SpriteSizeItems + 4, 600, Centred, 0},
+      {"tBoardsizeBACK", SpriteSizeItems + 6, 840, Centred, 0},
+  };
+  static const ScreenLayout screen = {SpriteSizePanel, SpriteSquareTemplate, RuleSquare, "tBoardsizeTITLE",
+                                  FontSizeTitle, items, SizeMenuItemCount, SpriteMenuStrip, FontSizeItems,
+                                  FontSizeItems};
+  const PanelPlace place = {SizeMenuItems, &SizePanelX, &SizePanelY, OverLogo};
+  BuildScreen(screen, &place, 1, nullptr, 1);
+}
+
+void BuildModeMenu() {
+  static const ItemLayout items[] = {
+      {"tGamemodeEASY", SpriteModeItems + 0, 280, Centred, 0},
+      {"tGamemodeNORMAL", SpriteModeItems + 2, 440, Centred, 0},
+      {"tGamemodeUNPREDICTABLE", SpriteModeItems + 4, 600, Centred, 0},
+      {"tGamemodeBACK", SpriteModeItems + 6, 840, Centred, 0},
+  };
+  static const ScreenLayout screen = {SpriteModePanel, SpriteSquareTemplate, RuleSquare, "tGamemodeTITLE",
+                                  FontModeTitle, items, ModeMenuItemCount, SpriteMenuStrip, FontModeItems,
+                                  FontModeItems};
+  const PanelPlace place = {ModeMenuItems, &ModePanelX, &ModePanelY, OverLogo};
+  BuildScreen(screen, &place, 1, nullptr, 1);
+}
+
+void BuildPauseMenu() {
+  static const ItemLayout items[] = {
+      {"tInGameRESUME", SpritePauseItems + 0, 360, Centred, 0},
+      {"tInGameRESTART", SpritePauseItems + 2, 520, Centred, 0},
+      {"tInGameQUIT", SpritePauseItems + 4, 680, Centred, 0},
+  };
+  static const ScreenLayout screen = {SpritePausePanel, SpriteSquareTemplate, RuleSquare, "tInGameTITLE",
+                                  FontPauseTitle, items, PauseMenuItemCount, SpriteMenuStrip, FontMenuItems,
+                                  FontPauseMeasure};
+  const PanelPlace place = {PauseMenuItems, &PausePanelX, &PausePanelY, ScreenCentre};
+  BuildScreen(screen, &place, 1, nullptr, 1);
+}
+
+static void DrawQuestion(int designWidth) {
+  SetDrawingFont(GetFontHandle(FontQuestion));
+  const std::string& question = GetText("tQuitQUESTION");
+  DrawTextColors(CentredX(designWidth, question), 276, question, ColourWhite, ColourBackground);
+}
+
+void BuildQuitMenu() {
+  // YES stands at the left and NO at the right of two full-width strips at one row.
+  static const ItemLayout items[] = {
+      {"tQuitYES", SpriteYes, 860, LeftEdgeAt, 120},
+      {"tQuitNO", SpriteNo, 860, RightEdgeAt, 910},
+  };
+  static const ScreenLayout screen = {SpriteYesNoPanel, SpriteSquareTemplate, RuleSquare, "tQuitTITLE",
+                                  FontYesNoTitle, items, YesNoItemCount, SpriteMenuStrip, FontYesNo, FontYesNo};
+  // One panel, shown as the quit question over the logo line and as the abandon question over the
+  // board; each list keeps its own records, so a highlight in one never shows in the other.
+  const PanelPlace places[] = {{QuitMenuItems, &QuitPanelX, &QuitPanelY, OverLogo},
+                               {AbandonMenuItems, &AbandonPanelX, &AbandonPanelY, ScreenCentre}};
+  BuildScreen(screen, places, 2, DrawQuestion, 1);
+}
+
+static void DrawHelpText(int) {
+  SetDrawingFont(GetFontHandle(FontHelpText));
+  SetBackColor(ColourBackground);
+  DrawMarkupText(125, 284, 1022, 50, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
+}
+
+void BuildHelpPage() {
+  static const ItemLayout items[] = {{"tHelpBACK", SpriteHelpBack, 1360, Centred, 0}};
+  static const ScreenLayout screen = {SpriteHelpPanel, SpriteCreditsTemplate, RulePage, "tHelpTITLE", FontHelpTitle,
+                                  items, BackItemCount, SpriteCreditsStrip, FontHelpBack, FontHelpBack};
+  const PanelPlace place = {HelpItems, &HelpPanelX, &HelpPanelY, OverLogo};
+  BuildScreen(screen, &place, 1, DrawHelpText, 1);
+}
+
+static void DrawCreditLines(int designWidth) {
+  SetDrawingFont(GetFontHandle(FontCreditsText));
+  SetBackColor(ColourBackground);
+  for (int i = 0; i < CreditsLineCount; i++) {
+    const CreditsLine& line = CreditsLines[i];
+    const std::string text = line.Text ? std::string(line.Text) : GetText(line.TextKey);
+    DrawTextColor(CentredX(designWidth, text), line.Row, text, ColourWhite);
+  }
+}
+
+void BuildCreditsPage() {
+  static const ItemLayout items[] = {{"tCreditsBACK", SpriteCreditsBack, 1360, Centred, 0}};
+  static const ScreenLayout screen = {SpriteCreditsPanel, SpriteCreditsTemplate, RulePage, "tCreditsTITLE",
+                                  FontCreditsTitle, items, BackItemCount, SpriteCreditsStrip, FontCreditsBack,
+                                  FontCreditsBack};
+  const PanelPlace place = {CreditsItems, &CreditsPanelX, &CreditsPanelY, OverLogo};
+  BuildScreen(screen, &place, 1, DrawCreditLines, 1);
+}
+
+// The score shown by the game-over panel being built.
+static int GameOverScore = 0;
+
+static void DrawScoreLines(int designWidth) {
+  SetDrawingFont(GetFontHandle(FontGameOverLines));
+  const std::string& label = GetText("tGameOverSCORE");
+  DrawTextColors(CentredX(designWidth, label), 280, label, ColourWhite, ColourBackground);
+  const std::string score = IntToString(GameOverScore);
+  DrawTextColors(CentredX(designWidth, score), 390, score, ColourWhite, ColourBackground);
+  // The best is raised only here, while the panel is drawn, so the line and the new best always
+  // go together; an equal score is no new best.
+  if (IsNewBestScore(GameOverScore)) {
+    const std::string& high = GetText("tGameOverNEWHIGH");
+    DrawTextColors(CentredX(designWidth, high), 500, high, ColourWhite, ColourBackground);
+    RaiseBestScore(GameOverScore);
+  }
+}
+
+void BuildGameOverScreen(int score, int withButtons) {
+  static const ItemLayout items[] = {
+      {"tGameOverRETRY", SpriteGameOverItems + 0, 680, Centred, 0},
+      {"tGameOverMENU", SpriteGameOverItems + 2, 840, Centred, 0},
+  };
+  static const ScreenLayout screen = {SpriteGameOverPanel, SpriteSquareTemplate, RuleSquare, "tGameOverTITLE",
+                                  FontGameOverTitle, items, GameOverItemCount, SpriteMenuStrip, FontMenuItems,
+                                  FontGameOverLines};
+  const PanelPlace place = {GameOverItems, &GameOverPanelX, &GameOverPanelY, ScreenCentre};
+  GameOverScore = score;
+  BuildScreen(screen, &place, 1, DrawScoreLines, withButtons != 0 ? 1 : 0);
+}

@@ -1,0 +1,91 @@
+// Menu screens: the pre-rendered panels and item sprites of every menu, their positions and the
+// MenuItem records that hover tracking tests and menu clicks act on.
+#pragma once
+#include <cstdint>
+
+// One item of a pre-rendered menu. Sprite is what is drawn now (the normal sprite, or the
+// highlighted one, whose number is the normal one's plus 1); (X, Y) is where it is drawn; the
+// hover box is X1 < x < X2 and Y1 < y < Y2, bounds excluded. All screen pixels.
+struct MenuItem {
+  int32_t Sprite;
+  int32_t X, Y;
+  int32_t X1, Y1, X2, Y2;
+};
+
+// --- Item lists: numbered from 1, element 0 is never used ---
+constexpr int MainMenuItemCount = 6;  // START, QUICKGAME, SETTINGS, HELP, CREDITS, QUIT
+constexpr int SizeMenuItemCount = 4;  // SMALL, MEDIUM, LARGE, BACK
+constexpr int ModeMenuItemCount = 4;  // EASY, NORMAL, UNPREDICTABLE, BACK
+constexpr int PauseMenuItemCount = 3; // RESUME, RESTART, QUIT
+constexpr int GameOverItemCount = 2;  // RETRY, MENU
+constexpr int YesNoItemCount = 2;     // YES, NO (quit and abandon questions)
+constexpr int BackItemCount = 1;      // BACK (help and credits pages)
+extern MenuItem MainMenuItems[MainMenuItemCount + 1];
+extern MenuItem SizeMenuItems[SizeMenuItemCount + 1];
+extern MenuItem ModeMenuItems[ModeMenuItemCount + 1];
+extern MenuItem PauseMenuItems[PauseMenuItemCount + 1];
+extern MenuItem GameOverItems[GameOverItemCount + 1];
+extern MenuItem QuitMenuItems[YesNoItemCount + 1];
+extern MenuItem AbandonMenuItems[YesNoItemCount + 1];
+extern MenuItem HelpItems[BackItemCount + 1];
+extern MenuItem CreditsItems[BackItemCount + 1];
+
+// --- Panel positions: the top-left corner of each panel sprite on the screen ---
+extern int MainPanelX, MainPanelY;
+extern int SizePanelX, SizePanelY;
+extern int ModePanelX, ModePanelY;
+extern int PausePanelX, PausePanelY;
+extern int GameOverPanelX, GameOverPanelY;
+extern int QuitPanelX, QuitPanelY;        // panel 13 as the quit question, over LogoBottom
+extern int AbandonPanelX, AbandonPanelY;  // panel 13 as the abandon question, screen centre
+extern int HelpPanelX, HelpPanelY;
+extern int CreditsPanelX, CreditsPanelY;
+
+// --- Design sizes of the templates: every position inside a panel is given in these pixels ---
+constexpr int MainDesignWidth = 1030, MainDesignHeight = 1404;      // sprite 7
+constexpr int SquareDesignWidth = 1030, SquareDesignHeight = 1118;  // sprite 14
+constexpr int PageDesignWidth = 1272, PageDesignHeight = 1601;      // sprite 11
+constexpr int StripDesignWidth = 1030, StripDesignHeight = 90;      // sprite 83
+constexpr int BackStripDesignWidth = 1272, BackStripDesignHeight = 65;  // sprite 85
+
+// --- Display-size rules (pure arithmetic, shared by the builders and their tests) ---
+// A panel's display size and the display height of its item strips (their width is the panel's).
+struct PanelDisplaySize {
+  int Width;
+  int Height;
+  int StripHeight;
+};
+// Main menu at screen height h, from the panel copy's pixel size: the width from the unrounded
+// hundredths of h, the height from the truncated ones.
+PanelDisplaySize MainPanelDisplaySize(int h, int designWidth, int designHeight);
+// The template-14 panels: square at the main panel's display width.
+PanelDisplaySize SquarePanelDisplaySize(int mainPanelWidth);
+// Help and credits pages at screen height h, in integers.
+PanelDisplaySize PagePanelDisplaySize(int h, int designWidth, int designHeight);
+
+// --- Builders (start-up's PrerenderScreens, the screen re-open and a language change) ---
+// Each makes its panel sprite anew from its template, its item sprites (normal and highlighted),
+// its panel position and its MenuItem records. They leave the hover values alone.
+// BuildMainMenu runs first: the square panels take their size from the main panel's.
+void BuildMainMenu();
+void BuildSizeMenu();
+void BuildModeMenu();
+void BuildPauseMenu();
+// The one yes/no panel of the quit and the abandon question, and both item lists.
+void BuildQuitMenu();
+void BuildHelpPage();
+void BuildCreditsPage();
+// The game-over panel for `score`. When the score beats the best of the current mode and size the
+// panel says so and the best is raised. withButtons nonzero also makes the RETRY and MENU sprites
+// and GameOverItems; the game's end calls it with 0, since the items depend only on the screen.
+void BuildGameOverScreen(int score, int withButtons);
+
+// The fixed lines of the credits page, centred at these design rows; the text keys among them
+// are read from Texts. Exposed for the page's own test.
+struct CreditsLine {
+  int Row;
+  const char* Text;  // a fixed line, or nullptr when TextKey names the line
+  const char* TextKey;
+};
+extern const CreditsLine CreditsLines[];
+extern const int CreditsLineCount;

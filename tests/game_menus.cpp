@@ -1,0 +1,693 @@
+// The menu screens: the display-size rules, the panels and item records the builders make on the
+// real game data at three screen heights, the game-over panel's best-score rule, and the screens as
+// the frame draws them (probed; saved as BMP files when LUMIVEX_MENU_SHOTS names a folder).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/assets.h"
+#include "game/background.h"
+#include "game/fonts.h"
+#include "game/frame_draw.h"
+#include "game/languages.h"
+#include "game/loop.h"
+#include "game/markup.h"
+#include "game/menus.h"
+#include "game/play.h"
+#include "game/scores.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/pack.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- The rules alone ---
+
+struct SizeCase {
+  int screenHeight;
+  PanelDisplaySize main, square, page;
+};
+// Screen heights 720, 768 and 1080 (the window sizes 1280x720, 1366x768, 1920x1080).
+const SizeCase SizeCases[] = {
+    {720, {343, 455, 30}, {343, 343, 30}, {417, 525, 21}},
+    {768, {366, 455, 32}, {366, 366, 32}, {417, 525, 21}},
+    {1080, {515, 650, 45}, {515, 515, 45}, {595, 750, 30}},
+};
+
+void ExpectSize(const PanelDisplaySize& got, const PanelDisplaySize& want, const char* what, int h) {
+  EXPECT_EQ(got.Width, want.Width) << what << " at height " << h;
+  EXPECT_EQ(got.Height, want.Height) << what << " at height " << h;
+  EXPECT_EQ(got.StripHeight, want.StripHeight) << what << " strips at height " << h;
+}
+
+TEST(MenuSizeRules, PanelsAndStripsAtThreeScreenHeights) {
+  for (const SizeCase& c : SizeCases) {
+    const PanelDisplaySize main = MainPanelDisplaySize(c.screenHeight, MainDesignWidth, MainDesignHeight);
+    ExpectSize(main, c.main, "main panel", c.screenHeight);
+    // The square panels are exactly as wide and as high as the main panel is wide.
+    ExpectSize(SquarePanelDisplaySize(main.Width), c.square, "square panel", c.screenHeight);
+    ExpectSize(PagePanelDisplaySize(c.screenHeight, PageDesignWidth, PageDesignHeight), c.page, "page",
+               c.screenHeight);
+  }
+}
+
+TEST(MenuSizeRules, WidthFromUnroundedAndHeightFromTruncatedHundredths) {
+  // 799 / 100 = 7 for the height, but 7.99 for the width: the panel is wider than 7 * 65 would give.
+  const PanelDisplaySize s = MainPanelDisplaySize(799, MainDesignWidth, MainDesignHeight);
+  EXPECT_EQ(s.Height, 455);
+  EXPECT_EQ(s.Width, 381);  // 7.99 * 65 * 1030 / 1404 = 381.0
+  // A template without pixels gives no size rather than a division by zero.
+  const PanelDisplaySize none = MainPanelDisplaySize(1080, 0, 0);
+  EXPECT_EQ(none.Width, 0);
+  EXPECT_EQ(PagePanelDisplaySize(1080, 1272, 0).Width, 0);
+}
+
+// --- The builders on the real data ---
+
+constexpr int GrabSprite = 900001;
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;  // 0xRRGGBB
+  uint32_t At(int x, int y) const { return px[size_t(y) * width + x]; }
+};
+
+// A box of the back buffer through a BMP file.
+Image GrabBox(int x, int y, int w, int h, const std::string& keepAs = "") {
+  Image img;
+  // CTest runs the cases side by side: each process has a file of its own.
+  const std::string path =
+      keepAs.empty() ? ::testing::TempDir() + "lumivex-menus-" + std::to_string(getpid()) + ".bmp" : keepAs;
+  if (GrabScreenToSprite(GrabSprite, x, y, w, h) == 0) return img;
+  if (SaveSpriteToFile(GrabSprite, path) == 0) return img;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+  if (b.size() < 54) return img;
+  auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
+  const uint32_t offset = u32(10);
+  img.width = int(u32(18));
+  img.height = int(u32(22));
+  if (b.size() < offset + size_t(img.width) * img.height * 4) return {};
+  img.px.resize(size_t(img.width) * img.height);
+  for (int y = 0; y < img.height; y++)
+    for (int x = 0; x < img.width; x++) {
+      const uint8_t* p = &b[offset + (size_t(img.height - 1 - y) * img.width + x) * 4];
+      img.px[size_t(y) * img.width + x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+  return img;
+}
+
+// The whole back buffer; also kept as `keepAs` when that is not empty.
+Image Grab(const std::string& keepAs = "") { return GrabBox(0, 0, ScreenWidth, ScreenHeight, keepAs); }
+
+int R(uint32_t p) { return int(p >> 16 & 255); }
+int G(uint32_t p) { return int(p >> 8 & 255); }
+int B(uint32_t p) { return int(p & 255); }
+bool IsBlue(uint32_t p) { return B(p) > 150 && R(p) < 110 && B(p) - R(p) > 90; }
+bool IsWhite(uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) > 200; }
+
+// Pixels of a box that pass a test.
+template <class Test>
+int Count(const Image& img, int x1, int y1, int x2, int y2, Test test) {
+  int n = 0;
+  for (int y = std::max(0, y1); y < std::min(img.height, y2); y++)
+    for (int x = std::max(0, x1); x < std::min(img.width, x2); x++) n += test(img.At(x, y)) ? 1 : 0;
+  return n;
+}
+
+// A label's width in a font, measured on a scratch sprite as the builders measure on the panel.
+int LabelWidth(int font, const std::string& text) {
+  constexpr int Scratch = 900002;
+  CreateBlankSprite(Scratch, 8, 8);
+  if (BeginDrawing(GetSpriteDrawTarget(Scratch)) == 0) return -1;
+  SetDrawingFont(GetFontHandle(font));
+  const int w = MeasureTextWidth(text);
+  EndDrawing();
+  FreeSpriteSlot(Scratch);
+  return w;
+}
+
+void BuildAllScreens() {
+  BuildMainMenu();
+  BuildPauseMenu();
+  BuildCreditsPage();
+  BuildHelpPage();
+  BuildQuitMenu();
+  BuildSizeMenu();
+  BuildModeMenu();
+  BuildGameOverScreen(0, 1);
+}
+
+// The window sizes 1280x720, 1366x768 and 1920x1080 by their Resolution index.
+struct Screen {
+  int resolution;
+  int height;
+};
+const Screen Screens[] = {{1, 720}, {2, 768}, {3, 1080}};
+
+// The game's services and data for the whole program: started once, before the first suite.
+bool ready = false;
+bool finished = false;
+
+class GameData : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // A failed start or a missing asset ends the process with exit code 0 through the game's
+    // fatal path; that must not read as a passed test.
+    std::atexit([] {
+      if (!finished) std::_Exit(1);
+    });
+    InitUiLibraries();
+    EnablePngDecoder();
+    EnableZipPackFormat();
+    EnableBlzPackFormat();
+    EnableOggSoundDecoder();
+    PrepareGame();
+    const char* dir = std::getenv("LUMIVEX_GAME_DIR");
+    GameDir = std::string(dir ? dir : "") + "/";
+    if (!fs::exists(GameDir + "Lumivex.data")) return;  // each test fails on its own below
+    StartLanguages();
+    StartServices();
+    LoadFontAndSounds();
+    ready = true;
+  }
+  void TearDown() override {
+    finished = true;
+    CloseScreenDevice();
+    CloseWindowSlot(-1);
+    RemoveGameTempFolder();
+  }
+};
+::testing::Environment* const gameData = ::testing::AddGlobalTestEnvironment(new GameData);
+
+class MenuScreens : public ::testing::TestWithParam<Screen> {
+ protected:
+  static inline int openResolution = -1;
+
+  void SetUp() override {
+    ASSERT_TRUE(ready) << "the game data is missing in " << GameDir;
+    ASSERT_FALSE(GetText("tMenuSTART").empty()) << "no texts loaded";
+    Open(GetParam().resolution);
+    GameMode = 0;
+    BoardSize = 0;
+    BuildAllScreens();
+  }
+
+  // Opens the screen of a window size as the settings screen's re-open does.
+  static void Open(int resolution) {
+    if (openResolution == resolution) return;
+    if (openResolution >= 0) {
+      FreeSpriteSlot(-1);
+      CloseScreenDevice();
+      CloseWindowSlot(0);
+    }
+    GameScreen = ScreenWindowed;
+    Resolution = resolution;
+    ChooseScreenSize();
+    OpenGameScreen();
+    ASSERT_NE(ScreenOpened, 0);
+    ComputeLayout();
+    LoadPictures();
+    MakeGeneratedSprites();
+    CreateFonts();
+    FinishScreenSetup();
+    BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
+    openResolution = resolution;
+  }
+
+  const SizeCase& Expected() const {
+    for (const SizeCase& c : SizeCases)
+      if (c.screenHeight == GetParam().height) return c;
+    return SizeCases[0];
+  }
+
+};
+
+void ExpectSpriteSize(int sprite, int w, int h) {
+  EXPECT_EQ(GetSpriteWidth(sprite), w) << "sprite " << sprite;
+  EXPECT_EQ(GetSpriteHeight(sprite), h) << "sprite " << sprite;
+}
+
+TEST_P(MenuScreens, PanelsAndItemSpritesTakeTheirDisplaySizes) {
+  ASSERT_EQ(ScreenHeight, GetParam().height);
+  const SizeCase& e = Expected();
+  ExpectSpriteSize(SpriteMainPanel, e.main.Width, e.main.Height);
+  for (int s = SpriteMainItems; s < SpriteMainItems + 12; s++) ExpectSpriteSize(s, e.main.Width, e.main.StripHeight);
+  for (int panel : {SpriteYesNoPanel, SpritePausePanel, SpriteGameOverPanel, SpriteSizePanel, SpriteModePanel})
+    ExpectSpriteSize(panel, e.square.Width, e.square.Height);
+  for (int s = SpritePauseItems; s < SpriteModeItems + 8; s++) ExpectSpriteSize(s, e.square.Width, e.square.StripHeight);
+  for (int s = SpriteYes; s < SpriteNo + 2; s++) ExpectSpriteSize(s, e.square.Width, e.square.StripHeight);
+  for (int panel : {SpriteHelpPanel, SpriteCreditsPanel}) ExpectSpriteSize(panel, e.page.Width, e.page.Height);
+  for (int s = SpriteHelpBack; s < SpriteCreditsBack + 2; s++) ExpectSpriteSize(s, e.page.Width, e.page.StripHeight);
+  // The templates keep their pixel size.
+  ExpectSpriteSize(SpriteMainTemplate, MainDesignWidth, MainDesignHeight);
+  ExpectSpriteSize(SpriteSquareTemplate, SquareDesignWidth, SquareDesignHeight);
+}
+
+TEST_P(MenuScreens, PanelsStandOverTheLogoLineOrTheScreenCentre) {
+  const SizeCase& e = Expected();
+  struct Case {
+    const char* name;
+    int x, y, w, h, centreY;
+  };
+  const int W = ScreenWidth, H = ScreenHeight;
+  const Case cases[] = {
+      {"main", MainPanelX, MainPanelY, e.main.Width, e.main.Height, LogoBottom},
+      {"size", SizePanelX, SizePanelY, e.square.Width, e.square.Height, LogoBottom},
+      {"mode", ModePanelX, ModePanelY, e.square.Width, e.square.Height, LogoBottom},
+      {"quit", QuitPanelX, QuitPanelY, e.square.Width, e.square.Height, LogoBottom},
+      {"help", HelpPanelX, HelpPanelY, e.page.Width, e.page.Height, LogoBottom},
+      {"credits", CreditsPanelX, CreditsPanelY, e.page.Width, e.page.Height, LogoBottom},
+      {"pause", PausePanelX, PausePanelY, e.square.Width, e.square.Height, H / 2},
+      {"game over", GameOverPanelX, GameOverPanelY, e.square.Width, e.square.Height, H / 2},
+      {"abandon", AbandonPanelX, AbandonPanelY, e.square.Width, e.square.Height, H / 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.x, W / 2 - c.w / 2) << c.name;
+    EXPECT_EQ(c.y, c.centreY - c.h / 2) << c.name;
+  }
+}
+
+// Every record of a list: the strip is drawn at the panel's left edge at its row, the box spans the
+// label's extent and the strip's height, and the item shows its normal sprite.
+void ExpectItems(const char* name, const MenuItem* items, int count, int firstSprite, int panelX, int panelY,
+                 int panelW, int panelH, int designW, int designH, const int* rows, int font,
+                 const char* const* keys) {
+  for (int i = 1; i <= count; i++) {
+    SCOPED_TRACE(::testing::Message() << name << " item " << i);
+    const MenuItem& m = items[i];
+    const int w = LabelWidth(font, GetText(keys[i - 1]));
+    ASSERT_GT(w, 0);
+    const int left = designW / 2 - w / 2;
+    EXPECT_EQ(m.Sprite, firstSprite + 2 * (i - 1));
+    EXPECT_EQ(m.X, panelX);
+    EXPECT_EQ(m.Y, panelY + panelH * rows[i - 1] / designH);
+    EXPECT_EQ(m.Y1, m.Y);
+    EXPECT_EQ(m.Y2, m.Y1 + GetSpriteHeight(m.Sprite));
+    EXPECT_EQ(m.X1, panelX + panelW * left / designW);
+    EXPECT_EQ(m.X2, panelX + panelW * (left + w) / designW);
+  }
+}
+
+TEST_P(MenuScreens, ItemBoxesSpanTheirLabelsAtTheirRows) {
+  const SizeCase& e = Expected();
+  const char* const mainKeys[] = {"tMenuSTART", "tMenuQUICKGAME", "tMenuSETTINGS",
+                                  "tMenuHELP",  "tMenuCREDITS",   "tMenuQUIT"};
+  const int mainRows[] = {300, 460, 620, 780, 940, 1100};
+  ExpectItems("main", MainMenuItems, 6, SpriteMainItems, MainPanelX, MainPanelY, e.main.Width, e.main.Height,
+              MainDesignWidth, MainDesignHeight, mainRows, FontMenuItems, mainKeys);
+  // 650 * 300 / 1404 at a height of 1080.
+  if (GetParam().height == 1080) {
+    EXPECT_EQ(MainMenuItems[1].Y1 - MainPanelY, 138);
+  }
+
+  const char* const sizeKeys[] = {"tBoardsizeSMALL", "tBoardsizeMEDIUM", "tBoardsizeLARGE", "tBoardsizeBACK"};
+  const int squareRows[] = {280, 440, 600, 840};
+  ExpectItems("size", SizeMenuItems, 4, SpriteSizeItems, SizePanelX, SizePanelY, e.square.Width, e.square.Height,
+              SquareDesignWidth, SquareDesignHeight, squareRows, FontSizeItems, sizeKeys);
+  const char* const modeKeys[] = {"tGamemodeEASY", "tGamemodeNORMAL", "tGamemodeUNPREDICTABLE", "tGamemodeBACK"};
+  ExpectItems("mode", ModeMenuItems, 4, SpriteModeItems, ModePanelX, ModePanelY, e.square.Width, e.square.Height,
+              SquareDesignWidth, SquareDesignHeight, squareRows, FontModeItems, modeKeys);
+  const char* const pauseKeys[] = {"tInGameRESUME", "tInGameRESTART", "tInGameQUIT"};
+  const int pauseRows[] = {360, 520, 680};
+  ExpectItems("pause", PauseMenuItems, 3, SpritePauseItems, PausePanelX, PausePanelY, e.square.Width,
+              e.square.Height, SquareDesignWidth, SquareDesignHeight, pauseRows, FontPauseMeasure, pauseKeys);
+  const char* const gameOverKeys[] = {"tGameOverRETRY", "tGameOverMENU"};
+  const int gameOverRows[] = {680, 840};
+  ExpectItems("game over", GameOverItems, 2, SpriteGameOverItems, GameOverPanelX, GameOverPanelY, e.square.Width,
+              e.square.Height, SquareDesignWidth, SquareDesignHeight, gameOverRows, FontGameOverLines, gameOverKeys);
+  const char* const helpKeys[] = {"tHelpBACK"};
+  const char* const creditsKeys[] = {"tCreditsBACK"};
+  const int backRows[] = {1360};
+  ExpectItems("help", HelpItems, 1, SpriteHelpBack, HelpPanelX, HelpPanelY, e.page.Width, e.page.Height,
+              PageDesignWidth, PageDesignHeight, backRows, FontHelpBack, helpKeys);
+  ExpectItems("credits", CreditsItems, 1, SpriteCreditsBack, CreditsPanelX, CreditsPanelY, e.page.Width,
+              e.page.Height, PageDesignWidth, PageDesignHeight, backRows, FontCreditsBack, creditsKeys);
+}
+
+TEST_P(MenuScreens, YesAndNoStandAtTheLeftAndRightOfOneRowInBothQuestions) {
+  const int Wp = Expected().square.Width;
+  const int yes = LabelWidth(FontYesNo, GetText("tQuitYES"));
+  const int no = LabelWidth(FontYesNo, GetText("tQuitNO"));
+  struct List {
+    const char* name;
+    const MenuItem* items;
+    int x, y;
+  };
+  for (const List& l : {List{"quit", QuitMenuItems, QuitPanelX, QuitPanelY},
+                        List{"abandon", AbandonMenuItems, AbandonPanelX, AbandonPanelY}}) {
+    SCOPED_TRACE(l.name);
+    const MenuItem& y = l.items[1];
+    const MenuItem& n = l.items[2];
+    EXPECT_EQ(y.Sprite, SpriteYes);
+    EXPECT_EQ(n.Sprite, SpriteNo);
+    EXPECT_EQ(y.X1, l.x + Wp * 120 / 1030);
+    EXPECT_EQ(y.X2, l.x + Wp * (120 + yes) / 1030);
+    EXPECT_EQ(n.X1, l.x + Wp * (910 - no) / 1030);
+    EXPECT_EQ(n.X2, l.x + Wp * 910 / 1030);
+    EXPECT_EQ(y.Y1, l.y + Wp * 860 / 1118);
+    EXPECT_EQ(n.Y1, y.Y1);
+    EXPECT_EQ(n.Y2, y.Y2);
+    EXPECT_EQ(y.X, l.x);
+    EXPECT_EQ(n.X, l.x);
+  }
+  // One panel at two places: the quit question over the logo line, the abandon one over the board.
+  EXPECT_NE(QuitMenuItems[1].Y1, AbandonMenuItems[1].Y1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenHeights, MenuScreens, ::testing::ValuesIn(Screens),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return "Height" + std::to_string(info.param.height);
+                         });
+
+// The remaining cases need one screen only.
+class MenuBuilders : public MenuScreens {};
+
+TEST_P(MenuBuilders, ARebuildShowsEveryItemWithItsNormalSprite) {
+  MainMenuItems[3].Sprite = SpriteMainItems + 5;
+  QuitMenuItems[1].Sprite = SpriteYes + 1;
+  AbandonMenuItems[2].Sprite = SpriteNo + 1;
+  BuildMainMenu();
+  BuildQuitMenu();
+  EXPECT_EQ(MainMenuItems[3].Sprite, SpriteMainItems + 4);
+  EXPECT_EQ(QuitMenuItems[1].Sprite, SpriteYes);
+  EXPECT_EQ(AbandonMenuItems[2].Sprite, SpriteNo);
+}
+
+TEST_P(MenuBuilders, AMissingLabelGivesAnEmptyBox) {
+  std::string& help = Texts.FindOrCreate("tMenuHELP");
+  const std::string saved = help;
+  help.clear();
+  BuildMainMenu();
+  help = saved;
+  EXPECT_EQ(MainMenuItems[4].X1, MainMenuItems[4].X2);
+  EXPECT_LT(MainMenuItems[5].X1, MainMenuItems[5].X2);
+  BuildMainMenu();
+  EXPECT_LT(MainMenuItems[4].X1, MainMenuItems[4].X2);
+}
+
+TEST_P(MenuBuilders, ALabelWiderThanItsStripReachesBeyondThePanel) {
+  std::string& start = Texts.FindOrCreate("tMenuSTART");
+  const std::string saved = start;
+  start = "START START START START START START START";
+  BuildMainMenu();
+  start = saved;
+  EXPECT_LT(MainMenuItems[1].X1, MainPanelX);
+  EXPECT_GT(MainMenuItems[1].X2, MainPanelX + GetSpriteWidth(SpriteMainPanel));
+  BuildMainMenu();
+}
+
+// The panel's rows from design row `from` to `to` differ between two builds.
+int ChangedPixelsInRows(const Image& a, const Image& b, int from, int to) {
+  const int Wp = GetSpriteWidth(SpriteGameOverPanel);
+  const int y1 = GameOverPanelY + Wp * from / 1118, y2 = GameOverPanelY + Wp * to / 1118;
+  int n = 0;
+  for (int y = y1; y < y2; y++)
+    for (int x = GameOverPanelX; x < GameOverPanelX + Wp; x++) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+  return n;
+}
+
+Image GameOverPanel() {
+  ClearScreenColor(MakeRGB(0, 0, 0));
+  DrawSpriteAlpha(SpriteGameOverPanel, GameOverPanelX, GameOverPanelY);
+  return Grab();
+}
+
+TEST_P(MenuBuilders, TheGameOverPanelAnnouncesAndRaisesOnlyAHigherScore) {
+  GameMode = ModeNormal;
+  BoardSize = SizeLarge;
+  BestScores[ModeNormal][SizeLarge] = 250;
+  const MenuItem retryBefore = GameOverItems[1];
+  GameOverItems[1].Sprite = SpriteGameOverItems + 1;
+
+  BuildGameOverScreen(250, 0);
+  EXPECT_EQ(BestScores[ModeNormal][SizeLarge], 250);
+  const Image equal = GameOverPanel();
+
+  BuildGameOverScreen(260, 0);
+  EXPECT_EQ(BestScores[ModeNormal][SizeLarge], 260);
+  const Image higher = GameOverPanel();
+  // The new-best line at row 500 appears; the title stays; the score changes.
+  EXPECT_GT(ChangedPixelsInRows(equal, higher, 500, 590), 100);
+  EXPECT_EQ(ChangedPixelsInRows(equal, higher, 100, 200), 0);
+  EXPECT_GT(ChangedPixelsInRows(equal, higher, 390, 480), 0);
+
+  // The second best must beat the first.
+  BuildGameOverScreen(255, 0);
+  EXPECT_EQ(BestScores[ModeNormal][SizeLarge], 260);
+  EXPECT_EQ(ChangedPixelsInRows(equal, GameOverPanel(), 500, 590), 0);
+  // Without buttons the records stay as they were, highlight included.
+  EXPECT_EQ(GameOverItems[1].Sprite, SpriteGameOverItems + 1);
+  EXPECT_EQ(GameOverItems[1].X1, retryBefore.X1);
+  EXPECT_EQ(GameOverItems[1].Y2, retryBefore.Y2);
+  // No other entry moved.
+  for (int m = 0; m <= 3; m++)
+    for (int s = 0; s <= 3; s++)
+      if (m != ModeNormal || s != SizeLarge) {
+        EXPECT_EQ(BestScores[m][s], 0) << m << " " << s;
+      }
+
+  // Before any mode and size are chosen the start-up build with score 0 raises nothing.
+  GameMode = 0;
+  BoardSize = 0;
+  BuildGameOverScreen(0, 1);
+  EXPECT_EQ(BestScores[0][0], 0);
+  EXPECT_EQ(GameOverItems[1].Sprite, SpriteGameOverItems);
+  BestScores[ModeNormal][SizeLarge] = 0;
+}
+
+TEST_P(MenuBuilders, EveryCreditLineFitsInsideThePageFrame) {
+  // The page's frame takes 50 design pixels on each side; a line keeps some air beside it.
+  for (int i = 0; i < CreditsLineCount; i++) {
+    const CreditsLine& line = CreditsLines[i];
+    const std::string text = line.Text ? line.Text : GetText(line.TextKey);
+    EXPECT_FALSE(text.empty()) << "row " << line.Row;
+    EXPECT_LT(LabelWidth(FontCreditsText, text), PageDesignWidth - 2 * 60) << text;
+  }
+}
+
+// The rows of a text's letters when drawn at (40, top) in `font`, as the item strips draw them.
+struct Ink {
+  int top = -1, bottom = -1;  // first and last row with ink; -1 when none
+};
+Ink InkRows(int font, const std::string& text, int top) {
+  constexpr int Scratch = 900003, W = 1100, H = 260;
+  Ink ink;
+  if (CreateBlankSprite(Scratch, W, H) == 0 || BeginDrawing(GetSpriteDrawTarget(Scratch)) == 0) return ink;
+  SetDrawingMode(DrawingModeTransparent | DrawingModeAlphaBlend);
+  SetDrawingFont(GetFontHandle(font));
+  DrawTextColors(40, top, text, ColourWhite, ColourBackground);
+  EndDrawing();
+  ClearScreenColor(MakeRGB(0, 0, 0));
+  DrawSpriteOpaque(Scratch, 0, 0);
+  FreeSpriteSlot(Scratch);
+  const Image img = GrabBox(0, 0, W, H);
+  for (int y = 0; y < img.height; y++)
+    for (int x = 0; x < img.width; x++)
+      if (R(img.At(x, y)) > 64) {
+        if (ink.top < 0) ink.top = y;
+        ink.bottom = y;
+        break;
+      }
+  return ink;
+}
+
+// Every text of the menus, in every language of the archive, stays inside its panel: the labels'
+// letters inside their strips (the strips clip them), the titles and labels inside the frame, the
+// help text above its BACK item.
+TEST_P(MenuBuilders, EveryLanguageFitsItsPanels) {
+  struct Label {
+    const char* key;
+    int font;
+    int stripHeight;
+  };
+  const Label labels[] = {
+      {"tMenuSTART", FontMenuItems, 90},       {"tMenuQUICKGAME", FontMenuItems, 90},
+      {"tMenuSETTINGS", FontMenuItems, 90},    {"tMenuHELP", FontMenuItems, 90},
+      {"tMenuCREDITS", FontMenuItems, 90},     {"tMenuQUIT", FontMenuItems, 90},
+      {"tBoardsizeSMALL", FontSizeItems, 90},  {"tBoardsizeMEDIUM", FontSizeItems, 90},
+      {"tBoardsizeLARGE", FontSizeItems, 90},  {"tBoardsizeBACK", FontSizeItems, 90},
+      {"tGamemodeEASY", FontModeItems, 90},    {"tGamemodeNORMAL", FontModeItems, 90},
+      {"tGamemodeUNPREDICTABLE", FontModeItems, 90}, {"tGamemodeBACK", FontModeItems, 90},
+      {"tInGameRESUME", FontMenuItems, 90},    {"tInGameRESTART", FontMenuItems, 90},
+      {"tInGameQUIT", FontMenuItems, 90},      {"tGameOverRETRY", FontMenuItems, 90},
+      {"tGameOverMENU", FontMenuItems, 90},    {"tQuitYES", FontYesNo, 90},
+      {"tQuitNO", FontYesNo, 90},              {"tHelpBACK", FontHelpBack, 65},
+      {"tCreditsBACK", FontCreditsBack, 65},
+  };
+  struct Line {
+    const char* key;
+    int font;
+    int designWidth;
+  };
+  const Line lines[] = {
+      {"tMenuTITLE", FontMainTitle, MainDesignWidth},        {"tBoardsizeTITLE", FontSizeTitle, SquareDesignWidth},
+      {"tGamemodeTITLE", FontModeTitle, SquareDesignWidth},  {"tInGameTITLE", FontPauseTitle, SquareDesignWidth},
+      {"tGameOverTITLE", FontGameOverTitle, SquareDesignWidth}, {"tQuitTITLE", FontYesNoTitle, SquareDesignWidth},
+      {"tQuitQUESTION", FontQuestion, SquareDesignWidth},    {"tGameOverSCORE", FontGameOverLines, SquareDesignWidth},
+      {"tGameOverNEWHIGH", FontGameOverLines, SquareDesignWidth}, {"tHelpTITLE", FontHelpTitle, PageDesignWidth},
+      {"tCreditsTITLE", FontCreditsTitle, PageDesignWidth},  {"tCreditsCODEDESIGN", FontCreditsText, PageDesignWidth},
+      {"tCreditsGFX", FontCreditsText, PageDesignWidth},     {"tCreditsMUSICNSFX", FontCreditsText, PageDesignWidth},
+      {"tCreditsFONT", FontCreditsText, PageDesignWidth},
+  };
+  // The frame of every template takes 50 design pixels on each side.
+  constexpr int Frame = 50;
+  const std::string archive = GameDir + LanguageArchiveName;
+  ASSERT_FALSE(LanguageList.empty());
+  for (const LanguageListEntry& language : LanguageList) {
+    SCOPED_TRACE(language.Code);
+    ASSERT_EQ(LoadLanguage(archive, language.Code), 1);
+    for (const Label& l : labels) {
+      const std::string& text = GetText(l.key);
+      EXPECT_LE(LabelWidth(l.font, text), MainDesignWidth - 2 * Frame) << l.key << " " << text;
+      const Ink ink = InkRows(l.font, text, 50);
+      EXPECT_GE(ink.top, 50) << l.key << " " << text << ": letters above the strip";
+      EXPECT_LT(ink.bottom, 50 + l.stripHeight) << l.key << " " << text << ": letters below the strip";
+    }
+    for (const Line& l : lines) {
+      const std::string& text = GetText(l.key);
+      EXPECT_LE(LabelWidth(l.font, text), l.designWidth - 2 * Frame) << l.key << " " << text;
+    }
+    // The help text, wrapped as the page wraps it, ends above the BACK item at row 1360.
+    constexpr int Scratch = 900004;
+    CreateBlankSprite(Scratch, 8, 8);
+    ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(Scratch)), 0);
+    SetDrawingFont(GetFontHandle(FontHelpText));
+    const MarkupPainter measuring = {MeasureTextWidth,
+                                     [](int x, int, const std::string& t) { return x + MeasureTextWidth(t); },
+                                     [](int) {}};
+    const int lastLine = WalkMarkupText(measuring, 125, 284, 1022, 50, GetText("tHelpTEXT"), 0, 0);
+    EndDrawing();
+    FreeSpriteSlot(Scratch);
+    EXPECT_LE(lastLine + 50, 1360 - 20) << "help text";
+  }
+  ASSERT_EQ(LoadLanguage(archive, Language), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneScreen, MenuBuilders, ::testing::Values(Screens[2]),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return "Height" + std::to_string(info.param.height);
+                         });
+
+// --- The screens as the frame draws them ---
+
+class DrawnMenus : public MenuScreens {
+ protected:
+  // Draws `state` with the first item of `items` highlighted; saves the shot when asked to.
+  Image Draw(int state, MenuItem* items, const char* name) {
+    GameState = state;
+    LogoY = 0;  // where the intro leaves it
+    if (items) items[1].Sprite += 1;
+    DrawFrame();
+    std::string keep;
+    if (const char* dir = std::getenv("LUMIVEX_MENU_SHOTS"))
+      keep = std::string(dir) + "/" + name + "-" + std::to_string(ScreenWidth) + "x" +
+             std::to_string(ScreenHeight) + ".bmp";
+    Image shot = Grab(keep);
+    if (items) items[1].Sprite -= 1;
+    return shot;
+  }
+};
+
+// A point of a panel's inner area that no text or strip covers: beside the title, inside the frame.
+uint32_t InnerPanelPixel(const Image& shot, int panel, int x, int y) {
+  return shot.At(x + GetSpriteWidth(panel) / 12, y + GetSpriteHeight(panel) * 19 / 100);
+}
+
+// In the highlighted item's box the label is blue; in the next item's box it is white.
+void ExpectHighlight(const Image& shot, const MenuItem* items, int count, const char* name) {
+  SCOPED_TRACE(name);
+  const MenuItem& lit = items[1];
+  EXPECT_GT(Count(shot, lit.X1, lit.Y1, lit.X2, lit.Y2, IsBlue), 40);
+  EXPECT_EQ(Count(shot, lit.X1, lit.Y1, lit.X2, lit.Y2, IsWhite), 0);
+  if (count < 2) return;
+  const MenuItem& plain = items[2];
+  if (plain.Y1 != lit.Y1) {
+    EXPECT_GT(Count(shot, plain.X1, plain.Y1, plain.X2, plain.Y2, IsWhite), 40);
+    EXPECT_EQ(Count(shot, plain.X1, plain.Y1, plain.X2, plain.Y2, IsBlue), 0);
+  }
+}
+
+TEST_P(DrawnMenus, MenuStatesShowTheirPanelsAndTheHighlightedItemInBlue) {
+  struct Case {
+    int state;
+    MenuItem* items;
+    int count;
+    const char* name;
+    int panel, x, y;
+  };
+  const Case cases[] = {
+      {StateMainMenu, MainMenuItems, MainMenuItemCount, "main-menu", SpriteMainPanel, MainPanelX, MainPanelY},
+      {StateModeMenu, ModeMenuItems, ModeMenuItemCount, "mode-menu", SpriteModePanel, ModePanelX, ModePanelY},
+      {StateSizeMenu, SizeMenuItems, SizeMenuItemCount, "size-menu", SpriteSizePanel, SizePanelX, SizePanelY},
+      {StateHelp, HelpItems, BackItemCount, "help", SpriteHelpPanel, HelpPanelX, HelpPanelY},
+      {StateCredits, CreditsItems, BackItemCount, "credits", SpriteCreditsPanel, CreditsPanelX, CreditsPanelY},
+      {StateQuitMenu, QuitMenuItems, YesNoItemCount, "quit", SpriteYesNoPanel, QuitPanelX, QuitPanelY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Image shot = Draw(c.state, c.items, c.name);
+    ASSERT_EQ(shot.width, ScreenWidth);
+    // The panel's inner area is the flat panel colour, over the moving gems.
+    EXPECT_EQ(InnerPanelPixel(shot, c.panel, c.x, c.y), 0x262320u);
+    ExpectHighlight(shot, c.items, c.count, c.name);
+  }
+}
+
+TEST_P(DrawnMenus, OverlayMenusShowOverTheShadedBoard) {
+  GameMode = ModeEasy;
+  BoardSize = SizeMedium;
+  SwitchMusicOnStart = 0;
+  StartNewGame();
+  const Image board = Draw(StatePlay, nullptr, "board");
+  struct Case {
+    int state;
+    MenuItem* items;
+    int count;
+    const char* name;
+    int panel, x, y;
+  };
+  BuildGameOverScreen(120, 0);
+  const Case cases[] = {
+      {StatePauseMenu, PauseMenuItems, PauseMenuItemCount, "pause-menu", SpritePausePanel, PausePanelX, PausePanelY},
+      {StateAbandonMenu, AbandonMenuItems, YesNoItemCount, "abandon", SpriteYesNoPanel, AbandonPanelX, AbandonPanelY},
+      {StateGameOver, GameOverItems, GameOverItemCount, "game-over", SpriteGameOverPanel, GameOverPanelX, GameOverPanelY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Image shot = Draw(c.state, c.items, c.name);
+    EXPECT_EQ(InnerPanelPixel(shot, c.panel, c.x, c.y), 0x262320u);
+    ExpectHighlight(shot, c.items, c.count, c.name);
+    // Outside the panel the board is still there, darkened by the shadow.
+    const uint32_t under = board.At(ScreenWidth / 8, ScreenHeight / 2);
+    const uint32_t shaded = shot.At(ScreenWidth / 8, ScreenHeight / 2);
+    EXPECT_LT(R(shaded) + G(shaded) + B(shaded), R(under) + G(under) + B(under));
+    EXPECT_GT(R(shaded) + G(shaded) + B(shaded), 0);
+  }
+  BestScores[ModeEasy][SizeMedium] = 0;
+  GameState = StateMainMenu;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoScreens, DrawnMenus, ::testing::Values(Screens[0], Screens[2]),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return "Height" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
