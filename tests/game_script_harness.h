@@ -1,0 +1,372 @@
+// Runs the real program headless from a scratch copy of the game folder, with an input script
+// and the sound trace, and reads back what it leaves: shared by the scripted audio and keyboard
+// tests. Included once per test program, inside its anonymous namespace.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include "game/audio.h"
+#include "game/log.h"
+#include "game/loop.h"
+#include "game/menus.h"
+#include "game/play.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sounds.h"
+#include "game/startup.h"
+#include "platform/file.h"
+#include "platform/pack.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ScreenW = 1280;
+constexpr int ScreenH = 720;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string SourceGameDir() {
+  std::string d = Env("LUMIVEX_GAME_DIR");
+  if (!d.empty()) return d;
+  std::string b = Env("LUMIVEX_BUILD_DIR");
+  return ((b.empty() ? fs::current_path() : fs::path(b)) / "Lumivex").string();
+}
+
+// One line of the sound service's trace.
+struct TraceOp {
+  long frame = 0;
+  std::string op;
+  int sound = -1, channel = -1, volume = -1, status = -1;
+};
+
+std::vector<TraceOp> ReadTrace(const fs::path& p) {
+  std::vector<TraceOp> ops;
+  std::istringstream in(ReadAll(p));
+  std::string line;
+  while (std::getline(in, line)) {
+    TraceOp t;
+    char op[16] = {};
+    if (std::sscanf(line.c_str(), "frame=%ld op=%15s sound=%d channel=%d", &t.frame, op, &t.sound, &t.channel) < 3)
+      continue;
+    t.op = op;
+    if (auto at = line.find(" volume="); at != std::string::npos) t.volume = std::atoi(line.c_str() + at + 8);
+    if (auto at = line.find(" status="); at != std::string::npos) t.status = std::atoi(line.c_str() + at + 8);
+    ops.push_back(t);
+  }
+  return ops;
+}
+
+// "frame op track" of every play, stop, pause and resume of the two music tracks.
+std::vector<std::string> MusicOps(const std::vector<TraceOp>& ops) {
+  std::vector<std::string> out;
+  for (const TraceOp& t : ops)
+    if ((t.sound == 0 || t.sound == 1) && (t.op == "play" || t.op == "stop" || t.op == "pause" || t.op == "resume"))
+      out.push_back(std::to_string(t.frame) + " " + t.op + " " + std::to_string(t.sound));
+  return out;
+}
+
+std::vector<long> FramesOf(const std::vector<TraceOp>& ops, const char* op, int sound, long from = 0,
+                           long to = LONG_MAX) {
+  std::vector<long> frames;
+  for (const TraceOp& t : ops)
+    if (t.op == op && t.sound == sound && t.frame >= from && t.frame <= to) frames.push_back(t.frame);
+  return frames;
+}
+
+// The game's end: the first game-over or new-best sound from `from` on; -1 when none.
+long GameEndFrame(const std::vector<TraceOp>& ops, long from) {
+  for (const TraceOp& t : ops)
+    if (t.op == "play" && (t.sound == 5 || t.sound == 7) && t.frame >= from) return t.frame;
+  return -1;
+}
+
+struct Point {
+  int x, y;
+};
+
+// Where the items lie on a 1280 x 720 screen, from the game's own layout arithmetic.
+struct Geometry {
+  int logoBottom = 0;
+  PanelDisplaySize main{}, square{}, page{};
+  int tile = 0, boardTop = 0;
+  Point pauseButton{}, slots[3]{};
+
+  Point Item(const PanelDisplaySize& p, int designHeight, int panelY, int row) const {
+    return {ScreenW / 2, panelY + p.Height * row / designHeight + p.StripHeight / 2};
+  }
+  int OverLogo(const PanelDisplaySize& p) const { return logoBottom - p.Height / 2; }
+  int Centred(const PanelDisplaySize& p) const { return ScreenH / 2 - p.Height / 2; }
+  // 1 START, 2 QUICK GAME, 3 SETTINGS, 4 HELP, 5 CREDITS, 6 QUIT.
+  Point MainItem(int i) const { return Item(main, 1404, OverLogo(main), 300 + 160 * (i - 1)); }
+  Point SquareItem(int row, bool overBoard) const {
+    return Item(square, 1118, overBoard ? Centred(square) : OverLogo(square), row);
+  }
+  // The board-size and game-mode menus: items 1 to 3, 4 BACK.
+  Point SizeOrModeItem(int i) const {
+    const int rows[] = {0, 280, 440, 600, 840};
+    return SquareItem(rows[i], false);
+  }
+  // 1 RESUME, 2 RESTART, 3 QUIT.
+  Point PauseItem(int i) const { return SquareItem(200 + 160 * i, true); }
+  Point YesNo(bool yes, bool overBoard) const {
+    Point p = SquareItem(860, overBoard);
+    p.x = ScreenW / 2 - square.Width / 2 + square.Width * (yes ? 150 : 880) / 1030;
+    return p;
+  }
+  Point PageBack() const { return Item(page, 1601, OverLogo(page), 1360); }
+  // A point 3/8 of a tile into a cell of a board with `columns` columns.
+  Point Cell(int columns, int c, int r) const {
+    return {ScreenW / 2 - columns * tile / 2 + c * tile + 3 * tile / 8, boardTop + r * tile + 3 * tile / 8};
+  }
+  Point CellCentre(int columns, int c, int r) const {
+    return {ScreenW / 2 - columns * tile / 2 + c * tile + tile / 2, boardTop + r * tile + tile / 2};
+  }
+};
+
+int LogoHeight(const std::string& pack) {
+  EnableBlzPackFormat();
+  int n = OpenPackFile(-1, pack, BlzPackFormat);
+  if (n == 0) return -1;
+  std::vector<unsigned char> png(1 << 20);
+  int size = ExtractPackEntryToMemory(n, png.data(), static_cast<int>(png.size()), "logo.png");
+  ClosePackFile(n);
+  if (size < 24) return -1;
+  auto be32 = [&](int at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
+  int pw = be32(16), ph = be32(20);
+  if (pw <= 0 || ph <= 0) return -1;
+  return static_cast<int>(std::lround(static_cast<float>(static_cast<double>(ph) / pw * (ScreenW / 100.0 * 50.0))));
+}
+
+Geometry MakeGeometry(int logoHeight) {
+  Geometry g;
+  g.logoBottom = (ScreenH - logoHeight) / 2 + logoHeight;
+  g.main = MainPanelDisplaySize(ScreenH, MainDesignWidth, MainDesignHeight);
+  g.square = SquarePanelDisplaySize(g.main.Width);
+  g.page = PagePanelDisplaySize(ScreenH, PageDesignWidth, PageDesignHeight);
+  PrepareGame();
+  ScreenWidth = ScreenW;
+  ScreenHeight = ScreenH;
+  ComputeLayout();
+  g.tile = TileSize;
+  g.boardTop = BoardTop;
+  g.pauseButton = {(PauseButtonX + PauseButtonX2) / 2, (PauseButtonY + PauseButtonY2) / 2};
+  for (int i = 0; i < 3; i++) g.slots[i] = {(Slots[i].X1 + Slots[i].X2) / 2, (Slots[i].Y1 + Slots[i].Y2) / 2};
+  return g;
+}
+
+// An input script built frame by frame. A click in the window modes acts on its release, two
+// frames after the move; a key acts on its release, one frame after it went down.
+struct Script {
+  int frame = 300;  // the main menu stands well before this frame
+  std::vector<long> clicks;  // frames of the click sounds the script must give
+  std::vector<std::pair<int, std::string>> lines;
+
+  void Add(int f, const std::string& action) { lines.push_back({f, action}); }
+  static std::string Move(Point p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y); }
+  long Click(Point p) {
+    Add(frame, Move(p));
+    Add(frame + 1, "down");
+    Add(frame + 2, "up");
+    clicks.push_back(frame + 2);
+    frame += 4;
+    return frame - 2;
+  }
+  long Key(const std::string& name) {
+    Add(frame, "key " + name);
+    frame += 3;
+    return frame - 2;
+  }
+  // A drag from `from` to `to`; gives the frame of its release.
+  long Drag(Point from, Point to) {
+    Add(frame, Move(from));
+    Add(frame + 1, "down");
+    Add(frame + 2, Move(to));
+    Add(frame + 3, "up");
+    frame += 4;
+    return frame - 1;
+  }
+  // Drags from the three slots in turn onto scattered cells of an 8-column board, which soon
+  // leaves no room for any shape.
+  void Sweep(const Geometry& g, int attempts) {
+    for (int n = 0; n < attempts; n++) {
+      int k = (n * 37) % 64;
+      Drag(g.slots[n % 3], g.Cell(8, k % 8, k / 8));
+    }
+  }
+  // Drops every action after frame `end` (and at `end` too unless keepEnd), then lets go of the
+  // button away from every item, so that what follows a game's end can be added from there.
+  void CutAt(long end, bool keepEnd) {
+    std::vector<std::pair<int, std::string>> kept;
+    for (const auto& l : lines)
+      if (l.first < end || (keepEnd && l.first == end)) kept.push_back(l);
+    lines = kept;
+    Add(static_cast<int>(end + 1), "move 5 5");
+    Add(static_cast<int>(end + 1), "up");
+    frame = static_cast<int>(end + 3);
+  }
+  std::string Text(int limit) const {
+    std::vector<std::pair<int, std::string>> sorted = lines;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string s;
+    for (const auto& l : sorted) s += std::to_string(l.first) + " " + l.second + "\n";
+    return s + std::to_string(limit) + " limit\n";
+  }
+};
+
+// A copy of the game folder in a temporary folder, run headless on input scripts.
+class GameRun : public ::testing::Test {
+ protected:
+  fs::path root, game;
+
+  void SetUp() override {
+    const fs::path source = SourceGameDir();
+    if (!fs::exists(source / "lumivex") || !fs::exists(source / "Lumivex.data"))
+      GTEST_SKIP() << "the game folder is not built";
+    char tmpl[] = "/tmp/lumivex-h9-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    game = root / "game";
+    fs::create_directories(game);
+    fs::create_directories(root / "home");
+    for (const char* f : {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"})
+      if (fs::exists(source / f)) fs::copy(source / f, game / f, fs::copy_options::overwrite_existing);
+  }
+
+  void TearDown() override {
+    if (!root.empty()) fs::remove_all(root);
+  }
+
+  // Preferences beside the program: the game then saves everything (log, screenshots) there.
+  void Prefs(int screen, int music, int sounds, int volume) {
+    WriteAll(game / "Lumivex.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = " +
+                                         std::to_string(music) + "\r\nGameScreen = " + std::to_string(screen) +
+                                         "\r\nResolution = 1\r\nSounds = " + std::to_string(sounds) +
+                                         "\r\nMusicVolume = " + std::to_string(volume) + "\r\n");
+  }
+
+  Geometry Layout() {
+    int logoHeight = LogoHeight((game / "Lumivex.data").string());
+    EXPECT_GT(logoHeight, 0);
+    return MakeGeometry(logoHeight);
+  }
+
+  // Runs the program with "/LOG" on the script. With stopAtGameEnd >= 0 the run is cut short once
+  // the trace shows a game's end from that frame on. Gives the exit status (-1 when cut short).
+  int Run(const std::string& script, long stopAtGameEnd = -1) {
+    WriteAll(root / "script.txt", script);
+    fs::remove(root / "trace.txt");
+    std::map<std::string, std::string> env = {
+        {"SDL_VIDEODRIVER", "offscreen"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"HOME", (root / "home").string()},
+        {"XDG_DATA_HOME", (root / "home").string()},
+        {"TMPDIR", root.string()},
+        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
+        {"LUMIVEX_DESKTOP_SIZE", std::to_string(ScreenW) + "x" + std::to_string(ScreenH)},
+        {"LUMIVEX_RANDOM_SEED", "20240305"},
+        {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()},
+        {"PATH", Env("PATH")},
+    };
+    if (!Env("TZ").empty()) env["TZ"] = Env("TZ");
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<std::string> envStrings;
+      for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+      std::vector<char*> envp;
+      for (auto& s : envStrings) envp.push_back(s.data());
+      envp.push_back(nullptr);
+      std::string program = (game / "lumivex").string();
+      std::string log = "/LOG";
+      char* args[] = {program.data(), log.data(), nullptr};
+      if (chdir(game.c_str()) != 0) _exit(127);
+      if (!freopen((root / "stderr.txt").c_str(), "w", stderr)) _exit(127);
+      if (!freopen("/dev/null", "w", stdout)) _exit(127);
+      execve(args[0], args, envp.data());
+      _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    int wstatus = 0;
+    for (;;) {
+      pid_t done = waitpid(pid, &wstatus, WNOHANG);
+      if (done == pid) return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+      bool stop = std::chrono::steady_clock::now() > deadline;
+      if (!stop && stopAtGameEnd >= 0) stop = GameEndFrame(ReadTrace(root / "trace.txt"), stopAtGameEnd) >= 0;
+      if (stop) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wstatus, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  std::vector<TraceOp> Trace() { return ReadTrace(root / "trace.txt"); }
+
+  // Sweeps the small board of the game that `s` started at gameStart until the game ends, and cuts
+  // the script there; the end's frame, or -1. A drop that ended the game is kept; an end at the
+  // close of a fade is not that frame's doing, so that frame's actions are dropped.
+  long PlayToTheEnd(Script& s, long gameStart, const Geometry& g) {
+    s.Sweep(g, 2500);
+    Run(s.Text(s.frame + 100), gameStart);
+    std::vector<TraceOp> ops = Trace();
+    long end = GameEndFrame(ops, gameStart);
+    if (end < 0) return -1;
+    s.CutAt(end, !FramesOf(ops, "play", 3, end, end).empty());
+    return end;
+  }
+
+  // The text of the log the last run wrote into the game folder.
+  std::string Log() {
+    for (const auto& e : fs::directory_iterator(game)) {
+      std::string name = e.path().filename().string();
+      if (name.rfind("Log ", 0) == 0 && e.path().extension() == ".log") return ReadAll(e.path());
+    }
+    return "";
+  }
+};
+
+
+void ToGameMusic(std::vector<std::string>& m, long at) {
+  m.push_back(std::to_string(at) + " stop 0");
+  m.push_back(std::to_string(at) + " play 1");
+}
+void ToMenuMusic(std::vector<std::string>& m, long at) {
+  m.push_back(std::to_string(at) + " stop 1");
+  m.push_back(std::to_string(at) + " play 0");
+}
+
+}  // namespace
