@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/child_env.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,6 +59,7 @@ RunResult Spawn(const std::vector<std::string>& argv, const std::map<std::string
   if (pid == 0) {
     std::vector<std::string> envStrings;
     for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+    KeepSanitizerOptions(envStrings);
     std::vector<char*> envp, args;
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -35,6 +35,8 @@
 #include "platform/sound.h"
 #include "platform/system.h"
 
+#include "tests/child_env.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -306,6 +308,7 @@ class GameRun : public ::testing::Test {
     if (pid == 0) {
       std::vector<std::string> envStrings;
       for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+      KeepSanitizerOptions(envStrings);
       std::vector<char*> envp;
       for (auto& s : envStrings) envp.push_back(s.data());
       envp.push_back(nullptr);

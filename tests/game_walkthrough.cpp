@@ -26,6 +26,8 @@
 #include "game/startup.h"
 #include "platform/pack.h"
 
+#include "tests/child_env.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -323,6 +325,7 @@ class Walkthrough : public ::testing::Test {
     if (pid == 0) {
       std::vector<std::string> envStrings;
       for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+      KeepSanitizerOptions(envStrings);
       std::vector<char*> envp;
       for (auto& s : envStrings) envp.push_back(s.data());
       envp.push_back(nullptr);
