@@ -93,7 +93,7 @@ std::vector<TraceOp> ReadTrace(const fs::path& p) {
 }
 
 // "frame op track" of every play, stop, pause and resume of the two music tracks.
-std::vector<std::string> MusicOps(const std::vector<TraceOp>& ops) {
+[[maybe_unused]] std::vector<std::string> MusicOps(const std::vector<TraceOp>& ops) {
   std::vector<std::string> out;
   for (const TraceOp& t : ops)
     if ((t.sound == 0 || t.sound == 1) && (t.op == "play" || t.op == "stop" || t.op == "pause" || t.op == "resume"))
@@ -109,10 +109,14 @@ std::vector<long> FramesOf(const std::vector<TraceOp>& ops, const char* op, int 
   return frames;
 }
 
-// The game's end: the first game-over or new-best sound from `from` on; -1 when none.
-long GameEndFrame(const std::vector<TraceOp>& ops, long from) {
+// The game's end: the first game-over or new-best sound from `from` on; -1 when none. `sound`,
+// when given, receives which of the two it was.
+long GameEndFrame(const std::vector<TraceOp>& ops, long from, int* sound = nullptr) {
   for (const TraceOp& t : ops)
-    if (t.op == "play" && (t.sound == 5 || t.sound == 7) && t.frame >= from) return t.frame;
+    if (t.op == "play" && (t.sound == 5 || t.sound == 7) && t.frame >= from) {
+      if (sound) *sound = t.sound;
+      return t.frame;
+    }
   return -1;
 }
 
@@ -144,6 +148,8 @@ struct Geometry {
   }
   // 1 RESUME, 2 RESTART, 3 QUIT.
   Point PauseItem(int i) const { return SquareItem(200 + 160 * i, true); }
+  // 1 RETRY, 2 MENU.
+  Point GameOverItem(int i) const { return SquareItem(680 + 160 * (i - 1), true); }
   Point YesNo(bool yes, bool overBoard) const {
     Point p = SquareItem(860, overBoard);
     p.x = ScreenW / 2 - square.Width / 2 + square.Width * (yes ? 150 : 880) / 1030;
@@ -363,11 +369,11 @@ class GameRun : public ::testing::Test {
 };
 
 
-void ToGameMusic(std::vector<std::string>& m, long at) {
+[[maybe_unused]] void ToGameMusic(std::vector<std::string>& m, long at) {
   m.push_back(std::to_string(at) + " stop 0");
   m.push_back(std::to_string(at) + " play 1");
 }
-void ToMenuMusic(std::vector<std::string>& m, long at) {
+[[maybe_unused]] void ToMenuMusic(std::vector<std::string>& m, long at) {
   m.push_back(std::to_string(at) + " stop 1");
   m.push_back(std::to_string(at) + " play 0");
 }
