@@ -81,8 +81,11 @@ TEST_F(Audio, MusicOffAtStartUp) {
   ASSERT_EQ(Run(s.Text(s.frame + 100)), 0);
   const std::vector<TraceOp> ops = Trace();
   EXPECT_EQ(MusicOps(ops), std::vector<std::string>{std::to_string(m) + " play 0"});
-  for (const TraceOp& t : ops)
-    if (t.op == "volume") EXPECT_EQ(t.channel, 0) << "frame " << t.frame;
+  for (const TraceOp& t : ops) {
+    if (t.op == "volume") {
+      EXPECT_EQ(t.channel, 0) << "frame " << t.frame;
+    }
+  }
   EXPECT_LE(ops.back().frame, quit);
   const std::string prefs = ReadAll(game / "Lumivex.prefs");
   EXPECT_NE(prefs.find("Music = 1"), std::string::npos) << prefs;

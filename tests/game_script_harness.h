@@ -35,7 +35,7 @@
 #include "platform/sound.h"
 #include "platform/system.h"
 
-#include "tests/child_env.h"
+#include "tests/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -43,23 +43,6 @@ namespace {
 
 constexpr int ScreenW = 1280;
 constexpr int ScreenH = 720;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 std::string SourceGameDir() {
   std::string d = Env("LUMIVEX_GAME_DIR");
