@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-comfortaa python3 python3-fonttools
+  xvfb xauth fonts-liberation
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,55 @@
+// The removal: the values the window and the worker share, the shell folders it works under, and the worker itself.
+#pragma once
+#include <atomic>
+#include <string>
+
+// --- pages and the shared flags ---
+// The window thread and the worker share these without a lock; each is written by one side at a
+// time, so atomics are all the exchange needs.
+constexpr int PageWelcome = 1;
+constexpr int PageConfirm = 2;
+constexpr int PageRemoving = 3;
+constexpr int PageFinished = 4;
+extern std::atomic<int> Page;            // the visible page
+extern std::atomic<int> RemovalRunning;  // 1 from the start of the removal until its end step
+extern std::atomic<int> AbortRequested;  // the window sets it (only while the worker is held); the end step sets it too
+extern int RemovalThreadId;              // the worker's thread number; 0 when it could not be started
+
+// --- the folders the removal works under (ComputeShellFolders) ---
+// Both end with "/", or are "" when the Shell Folders value could not be read (then the steps that
+// work under that folder delete nothing).
+extern std::string DesktopFolder;  // the user's Desktop folder
+extern std::string StartMenuPath;  // the Programs folder, plus StartMenuFolder when it is set
+extern int ProgressTotal;          // the progress bar's maximum (ComputeProgressTotal)
+
+// The registry key whose "Desktop" and "Programs" values name the two folders (under HKEY_CURRENT_USER).
+inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// Before the window is built, after the inputs are read (window thread):
+void ComputeShellFolders();  // DesktopFolder and StartMenuPath from the key store
+void ComputeProgressTotal(); // ProgressTotal from the list counts, the shortcut flags and RegistryKey
+
+// --- how the worker changes the window ---
+// The window fills these in before the worker starts. They are called on the worker thread, in the
+// order the window must show them; the window passes them on to its own thread. A null hook is skipped.
+struct RemovalView {
+  void (*SetStatus)(int line, const std::string& text);  // line 1: the status line; 2 and 3: the folder layout's others
+  void (*StepProgress)();                                // the progress bar advances by 1
+  void (*ShowFinished)(const std::string& cancelLabel);  // PageRemoving hidden, PageFinished shown,
+                                                         // forward disabled, cancel enabled with this label
+};
+extern RemovalView RemovalHooks;
+
+// --- holding the worker (window thread, around the abort question) ---
+// While held the worker begins no further step and no further listed file; a deletion already under
+// way completes. Set AbortRequested between the two calls; the worker reads it once released.
+void HoldRemoval();
+void ReleaseRemoval();
+
+// --- the worker ---
+// Steps A to E: the installed files or the installation folder, the start-menu entries, the desktop
+// shortcuts, the registry key, then PageFinished. Runs on its own thread; param is not used.
+void RemovalThread(int param);
+// The forward click on PageConfirm, after the page switch: Page = PageRemoving, RemovalRunning = 1,
+// AbortRequested = 0, then the worker is started with parameter 1. Returns RemovalThreadId.
+int StartRemoval();
