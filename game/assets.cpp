@@ -362,10 +362,10 @@ void CreateFonts() {
 }
 
 void PrerenderScreens() {
-  // The main menu comes first: the square panels take their size from it. The settings screen's
-  // builder runs after the pause menu once that screen exists.
+  // The main menu comes first: the square panels take their size from it.
   BuildMainMenu();
   BuildPauseMenu();
+  BuildSettingsMenu();
   BuildCreditsPage();
   BuildHelpPage();
   BuildQuitMenu();

@@ -4,15 +4,12 @@
 
 #include "game/audio.h"
 #include "game/hover.h"
-#include "game/languages.h"
 #include "game/loop.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
 #include "platform/system.h"
-
-MenuItem SettingsItems[SettingsItemCount + 1] = {};
 
 void ShowMenuAfresh(int state) {
   switch (state) {
@@ -30,19 +27,6 @@ void ShowMenuAfresh(int state) {
   }
   GameState = state;
 }
-
-void EnterSettings() {
-  SelectLanguage(Language);
-  EditLanguage = Language;
-  EditMusicOn = MusicOn;
-  EditSoundsOn = SoundsOn;
-  EditGameScreen = GameScreen;
-  EditResolution = Resolution;
-  ShowMenuAfresh(StateSettings);
-}
-
-// The rows have no pictures yet: nothing to show.
-void HoverSettingsMenu(int) {}
 
 static void Click() { PlaySfx(SfxClick, MusicVolume); }
 
@@ -113,21 +97,6 @@ static void BackPageClick(int hover) {
   if (hover != 1) return;
   Click();
   ShowMenuAfresh(StateMainMenu);
-}
-
-// The edit rows and OK belong to the settings screen's own handling, which has no rows yet; CANCEL
-// drops the working copies, which the next EnterSettings sets again anyway.
-static void SettingsClick() {
-  if (SettingsHover >= 1 && SettingsHover <= SettingsItemCount) {
-    Click();
-    if (SettingsHover == SettingsCancelItem) {
-      SettingsHover = 0;
-      ShowMenuAfresh(StateMainMenu);
-    }
-  }
-  // A click that opened the screen again in full screen leaves no window whose events could still
-  // be read: ending the event reading here covers every click on this screen.
-  if (GameScreen == ScreenFullscreen) Event = 0;
 }
 
 static void QuitMenuClick() {

@@ -4,12 +4,7 @@
 #include <cstdint>
 
 #include "game/menus.h"
-
-// --- The settings screen's items (its rows are not built yet, so every box is empty) ---
-constexpr int SettingsItemCount = 7;       // LANGUAGE, MUSIC, SOUND FX, SCREEN MODE, RESOLUTION, OK, CANCEL
-constexpr int SettingsResolutionItem = 5;  // hoverable only while the edited mode is the window mode
-constexpr int SettingsCancelItem = 7;
-extern MenuItem SettingsItems[SettingsItemCount + 1];
+#include "game/settings_screen.h"
 
 // --- Procedures ---
 // The click of the left button with the pointer at (x, y). The main loop calls it once per click:
@@ -21,9 +16,3 @@ void MenuClick(int x, int y);
 // Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then
 // GameState = state, so the screen appears with no item highlighted. Also used by Escape.
 void ShowMenuAfresh(int state);
-
-// The main menu's SETTINGS item: the working copies take the live settings and the settings screen
-// is shown with no item highlighted.
-void EnterSettings();
-// Shows the settings rows for the edited values with item n highlighted (0: none).
-void HoverSettingsMenu(int n);

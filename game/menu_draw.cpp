@@ -2,6 +2,7 @@
 
 #include "game/loop.h"
 #include "game/menus.h"
+#include "game/settings_screen.h"
 #include "game/sprites.h"
 #include "platform/sprite.h"
 
@@ -31,8 +32,10 @@ void DrawMenuScreen() {
     case StateQuitMenu:
       DrawPanel(SpriteYesNoPanel, QuitPanelX, QuitPanelY, QuitMenuItems, YesNoItemCount);
       break;
+    case StateSettings:
+      DrawPanel(SpriteSettingsPanel, SettingsPanelX, SettingsPanelY, SettingsItems, SettingsItemCount);
+      break;
     default:
-      // The settings screen draws its own panel once it has one.
       break;
   }
 }

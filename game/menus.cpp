@@ -147,7 +147,7 @@ static int LabelLeft(const ItemLayout& item, int designWidth, int width) {
 }
 
 // Scales a design length to the display: the product first, then the truncating division.
-static int Scale(int display, int design, int value) {
+int ScaleDesign(int display, int design, int value) {
   if (design <= 0) return 0;
   int64_t v = static_cast<int64_t>(display) * value / design;
   if (v > INT_MAX) return INT_MAX;
@@ -155,7 +155,22 @@ static int Scale(int display, int design, int value) {
   return static_cast<int>(v);
 }
 
-static int CentredX(int designWidth, const std::string& text) { return designWidth / 2 - MeasureTextWidth(text) / 2; }
+int CentredDesignX(int designWidth, const std::string& text) { return designWidth / 2 - MeasureTextWidth(text) / 2; }
+
+int BeginFreshPanel(int panel, int templateSprite, int& designWidth, int& designHeight) {
+  FreeSpriteSlot(panel);
+  CopySpriteTo(templateSprite, panel, SpriteAlphaBlending);
+  designWidth = GetSpriteWidth(panel);
+  designHeight = GetSpriteHeight(panel);
+  return designWidth > 0 && designHeight > 0 && BeginDrawing(GetSpriteDrawTarget(panel)) != 0 ? 1 : 0;
+}
+
+// In the default mode the text's cell takes the back colour and the template's alpha stays as it is.
+void DrawPanelTitle(int designWidth, int font, const char* key) {
+  SetDrawingFont(GetFontHandle(font));
+  const std::string& title = GetText(key);
+  DrawTextColors(CentredDesignX(designWidth, title), 110, title, ColourHighlight, ColourBackground);
+}
 
 // Builds one screen by the common scheme. further(designWidth) draws the screen's own texts on the
 // panel; withItems 0 leaves the item sprites and records as they are. Returns 1 when the panel
@@ -163,21 +178,15 @@ static int CentredX(int designWidth, const std::string& text) { return designWid
 static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int placeCount, void (*further)(int),
                        int withItems) {
   // 1. A fresh copy of the template, at the template's pixel size.
-  FreeSpriteSlot(s.Panel);
-  CopySpriteTo(s.Template, s.Panel, SpriteAlphaBlending);
-  const int wd = GetSpriteWidth(s.Panel);
-  const int hd = GetSpriteHeight(s.Panel);
+  int wd = 0, hd = 0;
+  const int drawn = BeginFreshPanel(s.Panel, s.Template, wd, hd);
 
   PanelDisplaySize size = {0, 0, 0};
   int left[MaxItems] = {};
   int measured = 0;
-  const int drawn = wd > 0 && hd > 0 && BeginDrawing(GetSpriteDrawTarget(s.Panel)) != 0 ? 1 : 0;
   if (drawn) {
-    // 2. The title, in the default mode: the text's cell takes the back colour and the template's
-    // alpha stays as it is.
-    SetDrawingFont(GetFontHandle(s.TitleFont));
-    const std::string& title = GetText(s.TitleKey);
-    DrawTextColors(CentredX(wd, title), 110, title, ColourHighlight, ColourBackground);
+    // 2. The title.
+    DrawPanelTitle(wd, s.TitleFont, s.TitleKey);
 
     // 3. The screen's own texts.
     if (further) further(wd);
@@ -203,9 +212,9 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
         left[i] = LabelLeft(s.Items[i], wd, w);
         for (int p = 0; p < placeCount; p++) {
           MenuItem& m = places[p].Items[i + 1];
-          m.X1 = *places[p].X + Scale(size.Width, wd, left[i]);
-          m.X2 = *places[p].X + Scale(size.Width, wd, left[i] + w);
-          m.Y1 = *places[p].Y + Scale(size.Height, hd, s.Items[i].Row);
+          m.X1 = *places[p].X + ScaleDesign(size.Width, wd, left[i]);
+          m.X2 = *places[p].X + ScaleDesign(size.Width, wd, left[i] + w);
+          m.Y1 = *places[p].Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
         }
       }
       measured = 1;
@@ -243,7 +252,7 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
       MenuItem& m = places[p].Items[i + 1];
       m.Sprite = s.Items[i].Sprite;
       m.X = *places[p].X;
-      m.Y = *places[p].Y + Scale(size.Height, hd, s.Items[i].Row);
+      m.Y = *places[p].Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
       m.Y2 = m.Y1 + GetSpriteHeight(s.Items[i].Sprite);
     }
   }
@@ -311,7 +320,7 @@ void BuildPauseMenu() {
 static void DrawQuestion(int designWidth) {
   SetDrawingFont(GetFontHandle(FontQuestion));
   const std::string& question = GetText("tQuitQUESTION");
-  DrawTextColors(CentredX(designWidth, question), 276, question, ColourWhite, ColourBackground);
+  DrawTextColors(CentredDesignX(designWidth, question), 276, question, ColourWhite, ColourBackground);
 }
 
 void BuildQuitMenu() {
@@ -349,7 +358,7 @@ static void DrawCreditLines(int designWidth) {
   for (int i = 0; i < CreditsLineCount; i++) {
     const CreditsLine& line = CreditsLines[i];
     const std::string text = line.Text ? std::string(line.Text) : GetText(line.TextKey);
-    DrawTextColor(CentredX(designWidth, text), line.Row, text, ColourWhite);
+    DrawTextColor(CentredDesignX(designWidth, text), line.Row, text, ColourWhite);
   }
 }
 
@@ -368,14 +377,14 @@ static int GameOverScore = 0;
 static void DrawScoreLines(int designWidth) {
   SetDrawingFont(GetFontHandle(FontGameOverLines));
   const std::string& label = GetText("tGameOverSCORE");
-  DrawTextColors(CentredX(designWidth, label), 280, label, ColourWhite, ColourBackground);
+  DrawTextColors(CentredDesignX(designWidth, label), 280, label, ColourWhite, ColourBackground);
   const std::string score = IntToString(GameOverScore);
-  DrawTextColors(CentredX(designWidth, score), 390, score, ColourWhite, ColourBackground);
+  DrawTextColors(CentredDesignX(designWidth, score), 390, score, ColourWhite, ColourBackground);
   // The best is raised only here, while the panel is drawn, so the line and the new best always
   // go together; an equal score is no new best.
   if (IsNewBestScore(GameOverScore)) {
     const std::string& high = GetText("tGameOverNEWHIGH");
-    DrawTextColors(CentredX(designWidth, high), 500, high, ColourWhite, ColourBackground);
+    DrawTextColors(CentredDesignX(designWidth, high), 500, high, ColourWhite, ColourBackground);
     RaiseBestScore(GameOverScore);
   }
 }

@@ -2,6 +2,7 @@
 // MenuItem records that hover tracking tests and menu clicks act on.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // One item of a pre-rendered menu. Sprite is what is drawn now (the normal sprite, or the
 // highlighted one, whose number is the normal one's plus 1); (X, Y) is where it is drawn; the
@@ -63,6 +64,19 @@ PanelDisplaySize SquarePanelDisplaySize(int mainPanelWidth);
 // Help and credits pages at screen height h, in integers.
 PanelDisplaySize PagePanelDisplaySize(int h, int designWidth, int designHeight);
 
+// --- Shared by the builders (here and on the settings screen) ---
+// A design length scaled to the display: the product first, then the truncating division; 0 for a
+// design size of 0.
+int ScaleDesign(int display, int design, int value);
+// Design x that centres text (in the drawing font) on a panel designWidth wide.
+int CentredDesignX(int designWidth, const std::string& text);
+// Frees `panel`, makes it again as a copy of `templateSprite` keeping its alpha, reads its pixel size
+// into designWidth x designHeight and begins drawing on it; 1 when drawing began, else 0.
+int BeginFreshPanel(int panel, int templateSprite, int& designWidth, int& designHeight);
+// The panel's title: the text of `key` in `font`, centred at design row 110, in ColourHighlight on
+// ColourBackground (default drawing mode, so the template's alpha stays). Drawing must have begun.
+void DrawPanelTitle(int designWidth, int font, const char* key);
+
 // --- Builders (start-up's PrerenderScreens, the screen re-open and a language change) ---
 // Each makes its panel sprite anew from its template, its item sprites (normal and highlighted),
 // its panel position and its MenuItem records. They leave the hover values alone.
@@ -75,6 +89,9 @@ void BuildPauseMenu();
 void BuildQuitMenu();
 void BuildHelpPage();
 void BuildCreditsPage();
+// The settings screen's panel, every row picture (the fixed ones, one per window size and one per
+// language), its position and its items' boxes (game/settings_screen.cpp).
+void BuildSettingsMenu();
 // The game-over panel for `score`. When the score beats the best of the current mode and size the
 // panel says so and the best is raised. withButtons nonzero also makes the RETRY and MENU sprites
 // and GameOverItems; the game's end calls it with 0, since the items depend only on the screen.

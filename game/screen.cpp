@@ -94,11 +94,14 @@ void ChooseScreenSize() {
   ScreenHeight = GetDesktopHeight(0);
   LogResult("ScreenWidth:", ScreenWidth);
   LogResult("ScreenHeight:", ScreenHeight);
-  if (GameScreen == ScreenWindowed) {
-    const std::string& text = ResolutionTable[ClampResolution(Resolution)].Text;
-    ScreenWidth = ParseInteger(SplitField(text, 1, "x"));
-    ScreenHeight = ParseInteger(SplitField(text, 2, "x"));
-  }
+  if (GameScreen == ScreenWindowed) TakeWindowSize(Resolution);
+}
+
+void TakeWindowSize(int resolution) {
+  if (ResolutionTable.empty()) return;
+  const std::string& text = ResolutionTable[static_cast<size_t>(ClampResolution(resolution))].Text;
+  ScreenWidth = ParseInteger(SplitField(text, 1, "x"));
+  ScreenHeight = ParseInteger(SplitField(text, 2, "x"));
 }
 
 static void OpenScreenInGameWindow(int flags, const char* label) {

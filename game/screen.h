@@ -89,6 +89,9 @@ extern int TrayCornerRightX, TrayCornerRightY;
 void StartServices();
 // ScreenWidth/ScreenHeight = the desktop, or the ResolutionTable size in ScreenWindowed.
 void ChooseScreenSize();
+// ScreenWidth/ScreenHeight = the window size of ResolutionTable[resolution], the index clamped
+// into the table first (start-up and the screen re-open; nothing is logged).
+void TakeWindowSize(int resolution);
 // Opens the screen in the GameScreen mode (window hidden); sets ScreenOpened and PointerCursor.
 void OpenGameScreen();
 // The aspect class of a size, from width/height printed with two decimals.

@@ -1,0 +1,376 @@
+// Settings screen: its pre-rendered panel and rows, its seven items and their clicks, applying the
+// edited settings on OK, and re-opening the screen in a new mode or window size.
+#include "game/settings_screen.h"
+
+#include <string>
+
+#include "game/assets.h"
+#include "game/audio.h"
+#include "game/fonts.h"
+#include "game/hover.h"
+#include "game/languages.h"
+#include "game/log.h"
+#include "game/loop.h"
+#include "game/menu_click.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/sounds.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+MenuItem SettingsItems[SettingsItemCount + 1] = {};
+int SettingsPanelX = 0, SettingsPanelY = 0;
+std::vector<LanguageRow> LanguageRows;
+
+// A number no sprite ever has: drawing it draws nothing and freeing it frees nothing. A row whose
+// picture could not be made holds it, so that neither the screenshot sprite 0 nor "every sprite"
+// (-1) is ever named by mistake.
+static constexpr int NoRowSprite = -2;
+
+PanelDisplaySize SettingsPanelDisplaySize(int h, int designWidth, int designHeight) {
+  PanelDisplaySize s = {0, 0, 0};
+  if (designWidth <= 0 || designHeight <= 0) return s;
+  s.Height = (h / 100) * 56;
+  s.Width = ScaleDesign(designWidth, designHeight, s.Height);
+  s.StripHeight = ScaleDesign(s.Width, SettingsStripDesignWidth, SettingsStripDesignHeight);
+  return s;
+}
+
+int SettingsItemRow(int n) {
+  static const int Rows[SettingsItemCount + 1] = {0, 280, 380, 480, 580, 680, 900, 900};
+  return n >= 1 && n <= SettingsItemCount ? Rows[n] : 0;
+}
+
+// --- The builder ---
+
+namespace {
+
+enum ValueAlign { ValueRight, TextLeft };
+
+// One row picture: a copy of the strip with the label at the left and the value ending at the right
+// (OK and CANCEL have no label: OK's text stands at the left, CANCEL's at the right). `sprite` -1
+// asks for a new number; the result is the row's number, NoRowSprite when no copy could be made.
+// The row is shown `width` wide (the panel's display width), its height scaled with it.
+int MakeRow(int sprite, int width, const std::string& label, const std::string& value, int colour, int align) {
+  const int made = CopySpriteTo(SpriteSettingsStrip, sprite, SpriteAlphaBlending);
+  if (made == 0) return NoRowSprite;
+  const int n = sprite == -1 ? made : sprite;
+  if (BeginDrawing(GetSpriteDrawTarget(n)) != 0) {
+    // Only the letters are drawn, blended over the strip, which shows around them.
+    SetDrawingMode(DrawingModeTransparent | DrawingModeAlphaBlend);
+    SetDrawingFont(GetFontHandle(FontSettingsRows));
+    if (!label.empty()) DrawTextColors(SettingsLabelLeft, 0, label, colour, ColourBackground);
+    const int x = align == TextLeft ? SettingsLabelLeft : SettingsValueRight - MeasureTextWidth(value);
+    DrawTextColors(x, 0, value, colour, ColourBackground);
+    EndDrawing();
+  }
+  SetSpriteDisplaySize(n, width, ScaleDesign(width, SettingsStripDesignWidth, SettingsStripDesignHeight));
+  return n;
+}
+
+void FreeRow(int& sprite) {
+  if (sprite > 0) FreeSpriteSlot(sprite);
+  sprite = NoRowSprite;
+}
+
+// The fixed rows 57 to 74, normal (n) and highlighted (n + 1).
+struct FixedRow {
+  int Sprite;
+  const char* LabelKey;  // nullptr: OK and CANCEL
+  const char* ValueKey;
+  int Align;
+};
+const FixedRow FixedRows[] = {
+    {57, "tSettingsMUSIC", "tSettingsON", ValueRight},
+    {59, "tSettingsMUSIC", "tSettingsOFF", ValueRight},
+    {61, "tSettingsSOUNDFX", "tSettingsON", ValueRight},
+    {63, "tSettingsSOUNDFX", "tSettingsOFF", ValueRight},
+    {65, "tSettingsSCREENMODE", "tSettingsWINDOWED", ValueRight},
+    {67, "tSettingsSCREENMODE", "tSettingsFULLSCREEN", ValueRight},
+    {69, "tSettingsSCREENMODE", "tSettingsBORDERLESS", ValueRight},
+    {71, nullptr, "tSettingsOK", TextLeft},
+    {73, nullptr, "tSettingsCANCEL", ValueRight},
+};
+
+constexpr int SpriteMusicOn = 57, SpriteMusicOff = 59, SpriteSoundsOn = 61, SpriteSoundsOff = 63;
+constexpr int SpriteWindowed = 65, SpriteFullscreen = 67, SpriteBorderless = 69;
+constexpr int SpriteOk = 71, SpriteCancel = 73;
+
+std::string TextOrEmpty(const char* key) { return key ? GetText(key) : std::string(); }
+
+// Sets the boxes (X1, Y1, X2) of the seven items while the panel is drawn on: rows 1 to 5 span the
+// whole row, OK and CANCEL only their text's extent at the left and right end.
+void SetItemBoxes(const PanelDisplaySize& size, int designWidth, int designHeight) {
+  const int left = SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsLabelLeft);
+  const int right = SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsValueRight);
+  for (int i = 1; i <= SettingsItemCount; i++) {
+    MenuItem& m = SettingsItems[i];
+    m.Y1 = SettingsPanelY + ScaleDesign(size.Height, designHeight, SettingsItemRow(i));
+    m.X1 = left;
+    m.X2 = right;
+  }
+  const int wOk = MeasureTextWidth(GetText("tSettingsOK"));
+  const int wCancel = MeasureTextWidth(GetText("tSettingsCANCEL"));
+  SettingsItems[SettingsOkItem].X2 =
+      SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsLabelLeft + wOk);
+  SettingsItems[SettingsCancelItem].X1 =
+      SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsValueRight - wCancel);
+}
+
+}  // namespace
+
+void BuildSettingsMenu() {
+  // 1 to 4: the panel with its title, its size and position, and the items' boxes. When the panel
+  // cannot be drawn on, its position and the boxes stay as they were and the rows get no size.
+  int wd = 0, hd = 0, w = 0;
+  if (BeginFreshPanel(SpriteSettingsPanel, SpriteSettingsTemplate, wd, hd) != 0) {
+    DrawPanelTitle(wd, FontSettingsTitle, "tSettingsTITLE");
+    SetDrawingFont(GetFontHandle(FontSettingsRows));
+    const PanelDisplaySize size = SettingsPanelDisplaySize(GetScreenHeight(), wd, hd);
+    SetSpriteDisplaySize(SpriteSettingsPanel, size.Width, size.Height);
+    SettingsPanelX = ScreenWidth / 2 - size.Width / 2;
+    SettingsPanelY = LogoBottom - size.Height / 2;
+    SetItemBoxes(size, wd, hd);
+    EndDrawing();
+    w = size.Width;
+  }
+
+  // 5. The fixed rows, white and blue.
+  for (const FixedRow& r : FixedRows) {
+    const std::string label = TextOrEmpty(r.LabelKey);
+    const std::string value = GetText(r.ValueKey);
+    MakeRow(r.Sprite, w, label, value, ColourWhite, r.Align);
+    MakeRow(r.Sprite + 1, w, label, value, ColourBlue, r.Align);
+  }
+
+  // 6. The resolution rows: every white one, then every blue one, then every grey one.
+  for (ResolutionEntry& e : ResolutionTable) {
+    FreeRow(e.NormalSprite);
+    FreeRow(e.HoverSprite);
+    FreeRow(e.DisabledSprite);
+  }
+  // A row with a number of the service's choosing, label left and value right.
+  auto newRow = [w](const std::string& label, const std::string& value, int colour) {
+    return MakeRow(-1, w, label, value, colour, ValueRight);
+  };
+  const std::string resolutionLabel = GetText("tSettingsRESOLUTION");
+  for (ResolutionEntry& e : ResolutionTable) e.NormalSprite = newRow(resolutionLabel, e.Text, ColourWhite);
+  for (ResolutionEntry& e : ResolutionTable) e.HoverSprite = newRow(resolutionLabel, e.Text, ColourBlue);
+  for (ResolutionEntry& e : ResolutionTable) e.DisabledSprite = newRow(resolutionLabel, e.Text, ColourGrey);
+
+  // 7. The language rows, in LanguageList's order: the white ones, then the blue ones.
+  for (LanguageRow& row : LanguageRows) {
+    FreeRow(row.NormalSprite);
+    FreeRow(row.HoverSprite);
+  }
+  LanguageRows.clear();
+  const std::string languageLabel = GetText("tSettingsLANGUAGE");
+  if (LanguageList.empty()) {
+    const int normal = newRow(languageLabel, "", ColourWhite);
+    LanguageRows.push_back(LanguageRow{normal, newRow(languageLabel, "", ColourBlue)});
+  } else {
+    for (const LanguageListEntry& l : LanguageList)
+      LanguageRows.push_back(LanguageRow{newRow(languageLabel, ToUpperCase(l.Name), ColourWhite), NoRowSprite});
+    for (size_t i = 0; i < LanguageList.size(); i++)
+      LanguageRows[i].HoverSprite = newRow(languageLabel, ToUpperCase(LanguageList[i].Name), ColourBlue);
+  }
+
+  // 8. Every item's strip is drawn at the panel's left edge at its row; its box is the strip's height.
+  const int rowHeight = ScaleDesign(w, SettingsStripDesignWidth, SettingsStripDesignHeight);
+  for (int i = 1; i <= SettingsItemCount; i++) {
+    MenuItem& m = SettingsItems[i];
+    m.X = SettingsPanelX;
+    m.Y = m.Y1;
+    m.Y2 = m.Y1 + rowHeight;
+  }
+}
+
+// --- Showing the edited values ---
+
+// The language row of LanguageList's current element; the single row of an empty list.
+static const LanguageRow* CurrentLanguageRow() {
+  if (LanguageRows.empty()) return nullptr;
+  const int current = LanguageListCurrent;
+  if (current < 0 || current >= static_cast<int>(LanguageRows.size())) return &LanguageRows.back();
+  return &LanguageRows[static_cast<size_t>(current)];
+}
+
+// Any value but 0 counts as on, as it does for the music and the effects themselves.
+static int SwitchSprite(int value, int onSprite, int offSprite) { return value != 0 ? onSprite : offSprite; }
+
+static int ScreenModeSprite(int mode) {
+  switch (mode) {
+    case ScreenFullscreen: return SpriteFullscreen;
+    case ScreenWindowed: return SpriteWindowed;
+    default: return SpriteBorderless;
+  }
+}
+
+void HoverSettingsMenu(int n) {
+  const LanguageRow* language = CurrentLanguageRow();
+  const bool resolutionLive = EditGameScreen == ScreenWindowed;
+  const ResolutionEntry* resolution =
+      ResolutionTable.empty() ? nullptr : &ResolutionTable[static_cast<size_t>(ClampResolution(EditResolution))];
+  // The fixed rows' highlighted pictures are their normal number + 1; the others are looked up.
+  const int fixedRows[SettingsItemCount + 1] = {0,
+                                                0,
+                                                SwitchSprite(EditMusicOn, SpriteMusicOn, SpriteMusicOff),
+                                                SwitchSprite(EditSoundsOn, SpriteSoundsOn, SpriteSoundsOff),
+                                                ScreenModeSprite(EditGameScreen),
+                                                0,
+                                                SpriteOk,
+                                                SpriteCancel};
+  for (int i = 1; i <= SettingsItemCount; i++) {
+    const bool lit = i == n;
+    int sprite = NoRowSprite;
+    if (i == SettingsLanguageItem) {
+      if (language) sprite = lit ? language->HoverSprite : language->NormalSprite;
+    } else if (i == SettingsResolutionItem) {
+      if (resolution && !resolutionLive)
+        sprite = resolution->DisabledSprite;
+      else if (resolution)
+        sprite = lit ? resolution->HoverSprite : resolution->NormalSprite;
+    } else {
+      sprite = fixedRows[i] + (lit ? 1 : 0);
+    }
+    SettingsItems[i].Sprite = sprite;
+  }
+}
+
+void EnterSettings() {
+  SelectLanguage(Language);
+  EditLanguage = Language;
+  EditMusicOn = MusicOn;
+  EditSoundsOn = SoundsOn;
+  EditGameScreen = GameScreen;
+  EditResolution = Resolution;
+  ShowMenuAfresh(StateSettings);
+}
+
+// --- Clicks ---
+
+// The next language of the list, after the last the first; an empty list has nothing to choose.
+static void NextLanguage() {
+  if (LanguageList.empty()) return;
+  const int count = static_cast<int>(LanguageList.size());
+  int next = LanguageListCurrent + 1;
+  if (next < 0 || next >= count) next = 0;
+  LanguageListCurrent = next;
+  EditLanguage = LanguageList[static_cast<size_t>(next)].Code;
+}
+
+void SettingsClick() {
+  const int item = SettingsHover;
+  // The grey resolution row takes no click (and plays no sound) outside the window mode.
+  const bool greyResolution = item == SettingsResolutionItem && EditGameScreen != ScreenWindowed;
+  if (item >= 1 && item <= SettingsItemCount && !greyResolution) {
+    PlaySfx(SfxClick, MusicVolume);
+    switch (item) {
+      case SettingsLanguageItem: NextLanguage(); break;
+      // Switched as 0 or 1 whatever a hand-edited file gave, so the row always shows what it does.
+      case SettingsMusicItem: EditMusicOn = EditMusicOn != 0 ? 0 : 1; break;
+      case SettingsSoundsItem: EditSoundsOn = EditSoundsOn != 0 ? 0 : 1; break;
+      // Full screen, window, borderless, full screen.
+      case SettingsScreenModeItem: EditGameScreen = EditGameScreen < 2 ? EditGameScreen + 1 : 0; break;
+      case SettingsResolutionItem: EditResolution = EditResolution < ResolutionLast ? EditResolution + 1 : 0; break;
+      case SettingsOkItem: ApplySettings(); break;
+      case SettingsCancelItem:
+        // The working copies stay behind: the next EnterSettings sets them from the live settings.
+        SettingsHover = 0;
+        ShowMenuAfresh(StateMainMenu);
+        break;
+    }
+    if (item <= SettingsResolutionItem) HoverSettingsMenu(SettingsHover);
+  }
+  // A re-open into full screen has closed the window whose events were being read: the reading of
+  // this pass ends here. In the other cases the screen already was full screen, where no window
+  // events are read at all.
+  if (GameScreen == ScreenFullscreen) Event = 0;
+}
+
+// --- OK ---
+
+int SettingsNeedReopen() {
+  if (EditGameScreen != GameScreen) return 1;
+  return GameScreen == ScreenWindowed && EditResolution != Resolution ? 1 : 0;
+}
+
+// The screens in the new language, in this order; the menu background stays as it is.
+static void RenderScreensAgain() {
+  BuildMainMenu();
+  BuildPauseMenu();
+  BuildCreditsPage();
+  BuildHelpPage();
+  BuildQuitMenu();
+  BuildSizeMenu();
+  BuildModeMenu();
+  BuildSettingsMenu();
+  BuildGameOverScreen(0, 1);
+}
+
+void ApplySettings() {
+  ApplyMusicSettings();
+  ScreenChanged = SettingsNeedReopen();
+  if (EditLanguage != Language) {
+    Language = EditLanguage;
+    const int loaded = LoadLanguage(GameDir + LanguageArchiveName, Language);
+    WriteLog("Load language (" + Language + "):" + Tabs(2) + (loaded == 1 ? "OK" : "FAILED"));
+    // A re-open renders every screen anyway.
+    if (ScreenChanged == 0) RenderScreensAgain();
+  }
+  if (ScreenChanged == 1) {
+    ReopenScreen();
+    return;
+  }
+  // Without a re-open an edited resolution is dropped: Resolution takes it only in ReopenScreen.
+  SettingsHover = 0;
+  ShowMenuAfresh(StateMainMenu);
+}
+
+// --- The re-open ---
+
+void ReopenScreen() {
+  // 1. The close frees every sprite, so the numbers the service chose for the rows name nothing
+  // now; they are forgotten, since the service may hand them out again before the next build.
+  CloseScreenDevice();
+  for (ResolutionEntry& e : ResolutionTable) e.NormalSprite = e.HoverSprite = e.DisabledSprite = NoRowSprite;
+  LanguageRows.clear();
+  // 2. The old mode's window.
+  if (GameScreen > ScreenFullscreen) CloseWindowSlot(0);
+  // 3.
+  GameScreen = EditGameScreen;
+  Resolution = EditResolution;
+  // 4. Unlike at start-up, the desktop's size is not logged.
+  if (GameScreen == ScreenWindowed) {
+    TakeWindowSize(Resolution);
+  } else {
+    EnumerateDesktops();
+    ScreenWidth = GetDesktopWidth(0);
+    ScreenHeight = GetDesktopHeight(0);
+  }
+  // 5, 6. The same fatal end as at start-up: nothing of this run is saved.
+  ScreenOpened = 0;
+  OpenGameScreen();
+  if (ScreenOpened == 0) {
+    ShowFatalScreenBox();
+    EndProgram();
+  }
+  // 7. The font and the sounds stay loaded, the best scores stay in memory, the music plays on.
+  ComputeLayout();
+  LoadPictures();
+  MakeGeneratedSprites();
+  CreateFonts();
+  PrerenderScreens();
+  FinishScreenSetup();
+  // 8. In full screen the game draws the pointer itself, where the mouse now stands.
+  if (GameScreen == ScreenFullscreen) SetMousePosition(ScreenWidth / 2, ScreenHeight / 2);
+  // 9. The logo intro leads to the main menu again.
+  IntroFrames = 0;
+  GameState = StateIntro;
+}

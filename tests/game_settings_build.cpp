@@ -1,0 +1,197 @@
+// The settings screen built in-process on the real game data: its panel, boxes and rows at two
+// window sizes, a rebuild replacing every row picture of the last build, and the screen re-open
+// run directly (every sprite made anew, nothing of the old screen left behind).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/assets.h"
+#include "game/fonts.h"
+#include "game/languages.h"
+#include "game/loop.h"
+#include "game/menu_click.h"
+#include "game/screen.h"
+#include "game/settings.h"
+#include "game/settings_screen.h"
+#include "game/sprites.h"
+#include "game/startup.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/pack.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/system.h"
+
+namespace {
+
+// A failed screen or a missing asset ends the process with exit code 0 through the game's fatal
+// path; that must not read as a passed test.
+bool finished = false;
+
+class SettingsBuild : public ::testing::Test {
+ protected:
+  static inline bool ready = false;
+
+  static void SetUpTestSuite() {
+    std::atexit([] {
+      if (!finished) std::_Exit(1);
+    });
+    InitUiLibraries();
+    EnablePngDecoder();
+    EnableZipPackFormat();
+    EnableBlzPackFormat();
+    EnableOggSoundDecoder();
+    PrepareGame();
+    const char* dir = std::getenv("LUMIVEX_GAME_DIR");
+    GameDir = std::string(dir ? dir : "") + "/";
+    if (!std::filesystem::exists(GameDir + "Lumivex.data")) return;
+    Language = "en_GB";
+    StartLanguages();
+    StartServices();
+    // The start-up's screen steps, in a 1280 x 720 window.
+    GameScreen = ScreenWindowed;
+    Resolution = 1;
+    ChooseScreenSize();
+    LoadFontAndSounds();
+    OpenGameScreen();
+    if (ScreenOpened == 0) return;
+    ComputeLayout();
+    LoadPictures();
+    MakeGeneratedSprites();
+    CreateFonts();
+    PrerenderScreens();
+    FinishScreenSetup();
+    ready = true;
+  }
+  static void TearDownTestSuite() {
+    finished = true;
+    CloseScreenDevice();
+    CloseWindowSlot(-1);
+    RemoveGameTempFolder();
+  }
+  void SetUp() override { ASSERT_TRUE(ready) << "the game data is missing in " << GameDir; }
+
+  // Every row picture of the current build, resolutions and languages.
+  static std::vector<int> ChosenRows() {
+    std::vector<int> rows;
+    for (const ResolutionEntry& e : ResolutionTable)
+      rows.insert(rows.end(), {e.NormalSprite, e.HoverSprite, e.DisabledSprite});
+    for (const LanguageRow& r : LanguageRows) rows.insert(rows.end(), {r.NormalSprite, r.HoverSprite});
+    return rows;
+  }
+
+  // A text's width in the rows' font, measured on a scratch sprite as the builder measures it.
+  static int TextWidth(const char* key) {
+    constexpr int Scratch = 900003;
+    CreateBlankSprite(Scratch, 8, 8);
+    int w = -1;
+    if (BeginDrawing(GetSpriteDrawTarget(Scratch)) != 0) {
+      SetDrawingFont(GetFontHandle(FontSettingsRows));
+      w = MeasureTextWidth(GetText(key));
+      EndDrawing();
+    }
+    FreeSpriteSlot(Scratch);
+    return w;
+  }
+
+  // The boxes and rows against the display size of the screen height in force.
+  static void ExpectLayout() {
+    const PanelDisplaySize p = SettingsPanelDisplaySize(ScreenHeight, SettingsDesignWidth, SettingsDesignHeight);
+    EXPECT_EQ(GetSpriteWidth(SpriteSettingsPanel), p.Width);
+    EXPECT_EQ(GetSpriteHeight(SpriteSettingsPanel), p.Height);
+    EXPECT_EQ(SettingsPanelX, ScreenWidth / 2 - p.Width / 2);
+    EXPECT_EQ(SettingsPanelY, LogoBottom - p.Height / 2);
+    const int left = SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft);
+    const int right = SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight);
+    for (int i = 1; i <= SettingsItemCount; i++) {
+      SCOPED_TRACE(i);
+      const MenuItem& m = SettingsItems[i];
+      EXPECT_EQ(m.X, SettingsPanelX);
+      EXPECT_EQ(m.Y, m.Y1);
+      EXPECT_EQ(m.Y1, SettingsPanelY + ScaleDesign(p.Height, SettingsDesignHeight, SettingsItemRow(i)));
+      EXPECT_EQ(m.Y2 - m.Y1, p.StripHeight);
+      // OK and CANCEL span only their texts, from the row's two ends.
+      if (i != SettingsCancelItem) {
+        EXPECT_EQ(m.X1, left);
+      }
+      if (i != SettingsOkItem) {
+        EXPECT_EQ(m.X2, right);
+      }
+    }
+    EXPECT_EQ(SettingsItems[SettingsOkItem].X2,
+              SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft + TextWidth("tSettingsOK")));
+    EXPECT_EQ(SettingsItems[SettingsCancelItem].X1,
+              SettingsPanelX +
+                  ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight - TextWidth("tSettingsCANCEL")));
+    EXPECT_GT(SettingsItems[SettingsOkItem].X2, SettingsItems[SettingsOkItem].X1);
+    EXPECT_LT(SettingsItems[SettingsOkItem].X2, SettingsItems[SettingsCancelItem].X1);
+    for (int n : ChosenRows()) {
+      EXPECT_EQ(IsSpriteSlot(n), 1) << n;
+      EXPECT_EQ(GetSpriteWidth(n), p.Width);
+      EXPECT_EQ(GetSpriteHeight(n), p.StripHeight);
+    }
+    for (int n = 57; n <= 74; n++) EXPECT_EQ(GetSpriteHeight(n), p.StripHeight) << n;
+  }
+};
+
+TEST_F(SettingsBuild, PanelBoxesAndRowsOfTheStartUpScreen) {
+  ASSERT_EQ(ScreenHeight, 720);
+  ExpectLayout();
+  EXPECT_EQ(SettingsItems[1].X1 - SettingsPanelX, 41);
+  EXPECT_EQ(SettingsItems[1].X2 - SettingsPanelX, 399);
+  EXPECT_EQ(SettingsItems[SettingsOkItem].Y1 - SettingsPanelY, 315);
+  ASSERT_FALSE(LanguageList.empty());
+  EXPECT_EQ(LanguageRows.size(), LanguageList.size());
+  const std::vector<int> rows = ChosenRows();
+  EXPECT_EQ(std::set<int>(rows.begin(), rows.end()).size(), rows.size())
+      << "every row a picture of its own";
+}
+
+// A rebuild (a language change) frees the rows of the last build before making new ones.
+TEST_F(SettingsBuild, RebuildReplacesEveryRow) {
+  const std::vector<int> before = ChosenRows();
+  BuildSettingsMenu();
+  for (int n : before) EXPECT_EQ(IsSpriteSlot(n), 0) << "row " << n << " of the last build";
+  ExpectLayout();
+}
+
+// The re-open into a 1920 x 1080 window: the screen's new size, a fresh set of every picture and
+// row, the intro next; and back to the 1280 x 720 window.
+TEST_F(SettingsBuild, ReopenMakesEverythingAnewAtTheNewSize) {
+  const std::vector<int> before = ChosenRows();
+  GameState = StateSettings;
+  EditGameScreen = ScreenWindowed;
+  EditResolution = 3;
+  ReopenScreen();
+  EXPECT_EQ(GetScreenWidth(), 1920);
+  EXPECT_EQ(GetScreenHeight(), 1080);
+  EXPECT_EQ(Resolution, 3);
+  EXPECT_EQ(GameState, StateIntro);
+  EXPECT_EQ(IntroFrames, 0);
+  EXPECT_EQ(TileSize, 96);
+  ExpectLayout();
+  // The example at a screen height of 1080.
+  EXPECT_EQ(GetSpriteWidth(SpriteSettingsPanel), 631);
+  EXPECT_EQ(SettingsItems[2].Y1 - SettingsPanelY, 190);
+  EXPECT_EQ(SettingsItems[1].X1 - SettingsPanelX, 60);
+  EXPECT_EQ(SettingsItems[1].X2 - SettingsPanelX, 571);
+  for (int i = 0; i <= 11; i++) EXPECT_EQ(IsSpriteSlot(GemSprites[i]), 1) << "gem " << i;
+  const std::vector<int> now = ChosenRows();
+  for (int n : before)
+    if (IsSpriteSlot(n) == 1) {
+      EXPECT_NE(std::find(now.begin(), now.end(), n), now.end()) << "sprite " << n << " of the closed screen";
+    }
+
+  EditResolution = 1;
+  ReopenScreen();
+  EXPECT_EQ(GetScreenWidth(), 1280);
+  ExpectLayout();
+}
+
+}  // namespace
