@@ -1,0 +1,75 @@
+# The uninstaller's window side: lumivex_gui (the GTK 3 runtime of platform/gui_*), the built-in
+# pictures drawn at build time, the `uninstaller` program beside the game folder, and its tests.
+# lumivex_uninstall_core (inputs, removal, key store, threads) comes from cmake/uninstaller_core.cmake.
+if(LUMIVEX_FUZZ)
+  return()
+endif()
+if(NOT GTK3_FOUND)
+  message(WARNING "GTK 3 not found: the uninstaller is not built (install libgtk-3-dev)")
+  return()
+endif()
+
+file(GLOB LUMIVEX_GUI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/gui_*.cpp)
+add_library(lumivex_gui STATIC ${LUMIVEX_GUI_SOURCES})
+target_include_directories(lumivex_gui PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(lumivex_gui PUBLIC PkgConfig::GTK3 Threads::Threads)
+
+# The question mark, warning sign, stop sign and program icon: PNGs drawn by our cairo tool and
+# compiled into the program as bytes.
+add_executable(uninstaller_pictures ${PROJECT_SOURCE_DIR}/tools/uninstaller_pictures.cpp)
+target_link_libraries(uninstaller_pictures PRIVATE PkgConfig::CAIRO)
+set(LUMIVEX_UNINSTALLER_GEN ${CMAKE_BINARY_DIR}/generated/uninstaller)
+file(MAKE_DIRECTORY ${LUMIVEX_UNINSTALLER_GEN})
+add_custom_command(
+  OUTPUT ${LUMIVEX_UNINSTALLER_GEN}/uninstaller_pictures.cpp ${LUMIVEX_UNINSTALLER_GEN}/uninstaller_pictures.h
+  BYPRODUCTS ${LUMIVEX_UNINSTALLER_GEN}/question.png ${LUMIVEX_UNINSTALLER_GEN}/warning.png
+             ${LUMIVEX_UNINSTALLER_GEN}/stop.png ${LUMIVEX_UNINSTALLER_GEN}/icon.png
+  COMMAND uninstaller_pictures ${LUMIVEX_UNINSTALLER_GEN}
+  DEPENDS uninstaller_pictures
+  COMMENT "Drawing the uninstaller's pictures")
+add_library(lumivex_uninstaller_pictures STATIC ${LUMIVEX_UNINSTALLER_GEN}/uninstaller_pictures.cpp)
+target_include_directories(lumivex_uninstaller_pictures PUBLIC ${LUMIVEX_UNINSTALLER_GEN})
+
+# The window, pages and boxes; main.cpp alone makes the program.
+add_library(lumivex_uninstall_ui STATIC
+  ${PROJECT_SOURCE_DIR}/uninstaller/layout.cpp
+  ${PROJECT_SOURCE_DIR}/uninstaller/msgbox.cpp
+  ${PROJECT_SOURCE_DIR}/uninstaller/window.cpp)
+target_link_libraries(lumivex_uninstall_ui PUBLIC lumivex_gui lumivex_uninstall_core)
+
+add_executable(uninstaller ${PROJECT_SOURCE_DIR}/uninstaller/main.cpp)
+target_link_libraries(uninstaller PRIVATE lumivex_uninstall_ui lumivex_uninstaller_pictures)
+set_target_properties(uninstaller PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# --- tests ---
+# The geometry needs no display.
+lumivex_test(test_uninstaller_layout
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/uninstaller_layout.cpp ${PROJECT_SOURCE_DIR}/uninstaller/layout.cpp)
+# Pictures and fonts of the GTK runtime, without a window.
+lumivex_test(test_uninstaller_gui_image
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/uninstaller_gui_image.cpp
+  LIBS lumivex_gui lumivex_uninstaller_pictures)
+target_include_directories(test_uninstaller_gui_image PRIVATE ${LUMIVEX_UNINSTALLER_GEN})
+
+# The real program, driven by its input script. The whole test program runs under one Xvfb
+# server (xvfb-run -a), which every uninstaller it starts shares; one server rather than one per
+# test case keeps xvfb-run's choice of a free display from racing with itself.
+find_program(LUMIVEX_XVFB_RUN xvfb-run)
+add_executable(test_uninstaller_gui
+  ${PROJECT_SOURCE_DIR}/tests/uninstaller_gui.cpp ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+target_include_directories(test_uninstaller_gui PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(test_uninstaller_gui PRIVATE lumivex_uninstall_fixture GTest::gtest)
+target_compile_definitions(test_uninstaller_gui PRIVATE
+  LUMIVEX_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  LUMIVEX_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
+  LUMIVEX_TEST_GAME_DIR="${LUMIVEX_GAME_DIR}"
+  LUMIVEX_UNINSTALLER_PROGRAM="$<TARGET_FILE:uninstaller>")
+add_dependencies(test_uninstaller_gui uninstaller)
+if(LUMIVEX_XVFB_RUN)
+  add_test(NAME uninstaller_gui
+    COMMAND ${LUMIVEX_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_uninstaller_gui>)
+else()
+  add_test(NAME uninstaller_gui COMMAND test_uninstaller_gui)
+endif()
+set_tests_properties(uninstaller_gui PROPERTIES
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ENVIRONMENT "${LUMIVEX_TEST_ENV}" TIMEOUT 300)

@@ -1,0 +1,55 @@
+// The uninstaller's controls: numbered pages, texts, buttons, edit boxes, progress bars, pictures and colour boxes.
+#pragma once
+#include <string>
+
+namespace gui {
+
+constexpr int kFirstChosenControlNumber = 1 << 20;
+
+// Every creating operation takes a number (-1 chooses one) and a rectangle relative to the
+// surface it is created on (the window, or the open container), and returns the number, or 0
+// on failure (no window to put it on, a bad image).
+
+// A page: a child area whose controls are placed relative to its top-left corner. Controls
+// created until EndContainerControl go onto it.
+int CreateContainerControl(int control, int x, int y, int w, int h);
+void EndContainerControl();
+
+// Text flags: texts are left-aligned and wrap within their box; line feeds break lines and
+// ampersands show as they are.
+constexpr int kTextCentred = 1;
+int CreateTextControl(int control, int x, int y, int w, int h, const std::string& text, int flags);
+// The same with a font (-1 default) and front and back colours (-1 default).
+int CreateTextControlStyled(int control, int x, int y, int w, int h, const std::string& text,
+                            int flags, int font, int frontColour, int backColour);
+int CreateButtonControl(int control, int x, int y, int w, int h, const std::string& text);
+// A read-only one-line edit box with a sunken border.
+int CreateEditControl(int control, int x, int y, int w, int h, const std::string& text);
+// A smooth progress bar from min to max, advanced by StepProgressBar in steps of `step`.
+int CreateProgressBarControl(int control, int x, int y, int w, int h, int min, int max);
+int SetProgressBarStep(int control, int step);
+int StepProgressBar(int control);
+int GetProgressBarValue(int control);  // -1 without such a bar
+// A picture at its own size, drawn with its alpha channel.
+int CreateImageControl(int control, int x, int y, int image);
+// An empty box filled with one colour (-1: nothing drawn): lines and bands.
+int CreateBoxControl(int control, int x, int y, int w, int h, int colour);
+
+int IsControlSlot(int control);
+int SetControlHidden(int control, int hidden);
+int IsControlHidden(int control);  // the control's own flag, whatever its page shows
+int SetControlDisabled(int control, int disabled);
+int IsControlDisabled(int control);
+int SetControlText(int control, const std::string& text);
+std::string GetControlText(int control);
+int SetControlFont(int control, int font);
+// which: 1 front colour, 2 back colour; colour -1 gives the default back.
+constexpr int kColourFront = 1;
+constexpr int kColourBack = 2;
+int SetControlColor(int control, int which, int colour);
+void* GetControlHandle(int control);  // the GtkWidget*, nullptr without such a control
+int GetControlWindow(int control);    // the window the control lies on, 0 without one
+// Where the control stands within its window and how big it is, as laid out on screen.
+int GetControlBounds(int control, int& x, int& y, int& w, int& h);
+
+}  // namespace gui

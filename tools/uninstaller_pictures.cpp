@@ -1,0 +1,195 @@
+// Draws the uninstaller's built-in pictures (question mark, warning sign, stop sign, program icon) at
+// 64 x 64 with cairo, writes them as PNG files and as a C++ source that holds their bytes.
+//   uninstaller_pictures OUTDIR    writes OUTDIR/{question,warning,stop,icon}.png,
+//                                  OUTDIR/uninstaller_pictures.h and OUTDIR/uninstaller_pictures.cpp
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr double kPi = 3.14159265358979323846;
+
+void Octagon(cairo_t* cr, double cx, double cy, double r) {
+  for (int i = 0; i < 8; ++i) {
+    double a = kPi / 8 + i * kPi / 4;
+    double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+}
+
+void DrawQuestion(cairo_t* cr) {
+  cairo_arc(cr, 32, 32, 29, 0, 2 * kPi);
+  cairo_set_source_rgb(cr, 0.16, 0.42, 0.80);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.08, 0.24, 0.52);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // The hook of the question mark, then its stem and dot.
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, 7);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_arc(cr, 32, 24, 10, kPi * 1.05, kPi * 2.35);
+  cairo_line_to(cr, 32, 38);
+  cairo_stroke(cr);
+  cairo_arc(cr, 32, 49, 4.5, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+void DrawWarning(cairo_t* cr) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, 32, 5);
+  cairo_line_to(cr, 60, 57);
+  cairo_line_to(cr, 4, 57);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.98, 0.80, 0.10);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.35, 0.25, 0.0);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 32, 22);
+  cairo_line_to(cr, 32, 39);
+  cairo_stroke(cr);
+  cairo_arc(cr, 32, 48, 3.8, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+void DrawStop(cairo_t* cr) {
+  Octagon(cr, 32, 32, 30);
+  cairo_set_source_rgb(cr, 0.80, 0.10, 0.10);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.45, 0.0, 0.0);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  Octagon(cr, 32, 32, 25);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 7);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 22, 22);
+  cairo_line_to(cr, 42, 42);
+  cairo_move_to(cr, 42, 22);
+  cairo_line_to(cr, 22, 42);
+  cairo_stroke(cr);
+}
+
+void DrawIcon(cairo_t* cr) {
+  // A cut gem, as on the game's board, with a red removal badge.
+  const double top = 10, girdle = 24, bottom = 58, left = 6, right = 58;
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.85, 1.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.30, 0.75);
+  cairo_move_to(cr, 18, top);
+  cairo_line_to(cr, 46, top);
+  cairo_line_to(cr, right, girdle);
+  cairo_line_to(cr, 32, bottom);
+  cairo_line_to(cr, left, girdle);
+  cairo_close_path(cr);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_source_rgb(cr, 0.05, 0.15, 0.40);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+  cairo_set_line_width(cr, 1.2);
+  cairo_move_to(cr, left, girdle);
+  cairo_line_to(cr, right, girdle);
+  cairo_move_to(cr, 24, girdle);
+  cairo_line_to(cr, 32, bottom);
+  cairo_line_to(cr, 40, girdle);
+  cairo_move_to(cr, 18, top);
+  cairo_line_to(cr, 24, girdle);
+  cairo_move_to(cr, 46, top);
+  cairo_line_to(cr, 40, girdle);
+  cairo_stroke(cr);
+  cairo_arc(cr, 48, 48, 13, 0, 2 * kPi);
+  cairo_set_source_rgb(cr, 0.85, 0.12, 0.12);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 4.5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 41, 48);
+  cairo_line_to(cr, 55, 48);
+  cairo_stroke(cr);
+}
+
+cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<unsigned char>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct Picture {
+  const char* file;
+  const char* symbol;
+  void (*draw)(cairo_t*);
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: uninstaller_pictures OUTDIR\n");
+    return 1;
+  }
+  const std::string dir = std::string(argv[1]) + "/";
+  const Picture pictures[] = {{"question", "kQuestionPicture", DrawQuestion},
+                              {"warning", "kWarningPicture", DrawWarning},
+                              {"stop", "kStopPicture", DrawStop},
+                              {"icon", "kProgramIcon", DrawIcon}};
+  std::string header =
+      "// Generated by tools/uninstaller_pictures: the uninstaller's built-in 64 x 64 PNG pictures.\n"
+      "#pragma once\n\n";
+  std::string source = "// Generated by tools/uninstaller_pictures.\n#include \"uninstaller_pictures.h\"\n\n";
+  for (const Picture& p : pictures) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    p.draw(cr);
+    cairo_destroy(cr);
+    std::vector<unsigned char> png;
+    if (cairo_surface_write_to_png_stream(s, Collect, &png) != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "uninstaller_pictures: cannot encode %s\n", p.file);
+      cairo_surface_destroy(s);
+      return 1;
+    }
+    cairo_surface_destroy(s);
+    std::ofstream(dir + p.file + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    header += "extern const unsigned char " + std::string(p.symbol) + "[];\n";
+    header += "extern const int " + std::string(p.symbol) + "Size;\n";
+    source += "const unsigned char " + std::string(p.symbol) + "[] = {";
+    for (size_t i = 0; i < png.size(); ++i) {
+      if (i % 16 == 0) source += "\n ";
+      source += " " + std::to_string(png[i]) + ",";
+    }
+    source += "\n};\nconst int " + std::string(p.symbol) + "Size = " + std::to_string(png.size()) + ";\n\n";
+  }
+  auto write = [](const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+  };
+  if (!write(dir + "uninstaller_pictures.h", header) ||
+      !write(dir + "uninstaller_pictures.cpp", source)) {
+    std::fprintf(stderr, "uninstaller_pictures: cannot write into %s\n", dir.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,90 @@
+// The uninstaller's start-up: services, styles, pictures and fonts, the two inputs, the language, the fatal boxes, the window.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/gui_app.h"
+#include "platform/gui_event.h"
+#include "platform/gui_font.h"
+#include "platform/gui_image.h"
+#include "uninstaller/inputs.h"
+#include "uninstaller/msgbox.h"
+#include "uninstaller/removal.h"
+#include "uninstaller/window.h"
+#include "uninstaller_pictures.h"
+
+namespace {
+
+// A data block without any language record has no texts for the window; it is treated like a
+// block that is not there, in the words of the other fatal boxes.
+constexpr const char* kNoLanguageText =
+    "No language present!\nIn order to avoid any unwanted loss of data, the installation is terminated.";
+
+void MakeFixedResources() {
+  gui::LoadImageFromMemory(1, kProgramIcon, kProgramIconSize);
+  gui::LoadImageFromMemory(2, kQuestionPicture, kQuestionPictureSize);
+  gui::LoadImageFromMemory(3, kWarningPicture, kWarningPictureSize);
+  gui::LoadImageFromMemory(4, kStopPicture, kStopPictureSize);
+  gui::CreateFontSlot(0, "Arial", 16, gui::kFontBold);
+  gui::CreateFontSlot(1, "Arial", 12, gui::kFontBold);
+  gui::CreateFontSlot(2, "Arial", 10, gui::kFontBold);
+  gui::CreateFontSlot(3, "Arial", 10, 0);
+  gui::CreateFontSlot(4, "Arial", 12, 0);
+}
+
+[[noreturn]] void Fatal(const std::string& text) {
+  ShowMessageBox(ErrorBox, text, BoxCentredOnScreen, -1);
+  EndUninstaller();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* trace = std::getenv("LUMIVEX_UNINSTALL_TRACE");
+  TraceOn = trace && *trace ? 1 : 0;
+
+  // 1. Services; the affirmative button stands on the left.
+  if (!gui::InitGui()) {
+    std::fprintf(stderr, "uninstaller: no display to show the window on\n");
+    return 0;
+  }
+  SetButtonOrder(1);
+  // 2. Start values, 3. box styles titled "Kestrix", 4. pictures and fonts.
+  ResetUninstallInputs();
+  PrepareMessageBoxStyles();
+  MakeFixedResources();
+  if (const char* script = std::getenv("LUMIVEX_UNINSTALL_SCRIPT"); script && *script)
+    if (!gui::StartInputScript(script, ScriptWaitReached))
+      std::fprintf(stderr, "uninstaller: cannot read the input script %s\n", script);
+
+  // 5. Where the program is, the user's language, "Uninstall.cfg" (a missing one is told at step 10).
+  FindProgramLocation();
+  ConfigFound = ReadUninstallConfig();
+
+  // 6, 7. The program file and its data block.
+  switch (ReadUninstallData(ProgramFile)) {
+    case UninstallDataCannotOpen:
+      Fatal(kNoReadText);
+    case UninstallDataBadMagic:
+      Fatal(kNoDataText);
+    default:
+      break;
+  }
+  if (PictureMode != 0 && !PictureData.empty())
+    gui::LoadImageFromMemory(0, PictureData.data(), static_cast<int>(PictureData.size()));
+
+  // 8. The language, 9. titles and two-button labels.
+  ChooseUninstallLanguage();
+  LabelMessageBoxStyles(InstalledProduct, UninstallText(22), UninstallText(21));
+  if (LanguageKey.empty()) Fatal(kNoLanguageText);
+
+  // 10. No configuration: nothing is known to remove.
+  if (ConfigFound == 0) Fatal(UninstallText(19) + "\n" + UninstallText(20));
+
+  // 11. The window.
+  if (!BuildMainWindow()) {
+    std::fprintf(stderr, "uninstaller: the window of %d x %d cannot be opened\n", WindowWidth, WindowHeight);
+    EndUninstaller();
+  }
+  RunMainWindow();
+}
