@@ -59,10 +59,20 @@ void MakeAssets() {
   MakeSprite(6, 1030, 1404, 0x262320, 8, 515, 650);           // main-menu panel
   MakeSprite(15, 1030, 1118, 0x262320, 8, 515, 515);          // overlay panel
   for (int i = 0; i < 6; ++i) MakeSprite(19 + i, 1030, 90, 0x303030, 10, 515, 45);   // items
-  // Shadow: a translucent veil over the whole screen.
-  std::vector<uint32_t> veil(size_t(W) * H, 0x90000000u);
-  auto png = Png(W, H, veil);
+  // Shadow: as the game's, a small vignette (clear in the middle, dark at the edges) stretched over
+  // the whole screen. A single-colour veil would take the renderer's fill shortcut and flatter the
+  // figure.
+  constexpr int SW = 320, SH = 180;
+  std::vector<uint32_t> veil(size_t(SW) * SH);
+  for (int y = 0; y < SH; ++y)
+    for (int x = 0; x < SW; ++x) {
+      float dx = (x + 0.5f) / SW * 2 - 1, dy = (y + 0.5f) / SH * 2 - 1;
+      float a = std::clamp(0.35f + 0.45f * (dx * dx + dy * dy), 0.0f, 1.0f);
+      veil[size_t(y) * SW + x] = uint32_t(a * 255) << 24;
+    }
+  auto png = Png(SW, SH, veil);
   LoadSpriteFromMemory(1, png.data(), int(png.size()), SpriteAlphaBlending);
+  SetSpriteDisplaySize(1, W, H);
   // Gradient background.
   CreateBlankSprite(5, W, H);
   BeginDrawing(GetSpriteDrawTarget(5));

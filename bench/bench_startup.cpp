@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -37,27 +38,55 @@ fs::path Scratch() {
   return dir;
 }
 
-// The real program, ended by its input script when its first frame has been presented.
+// The real program, ended by its input script after its first frames. A frame pass presents what
+// the pass before it drew, so the first drawn frame reaches the screen with the second present; a
+// preloaded probe reports the presents, so the program's own exit does not count. The whole run is
+// shown beside it.
 void BM_ProgramToFirstFrame(benchmark::State& state) {
   fs::path script = Scratch() / "first-frame.txt";
-  std::ofstream(script) << "1 limit\n";
+  std::ofstream(script) << "3 limit\n";
   std::string program = GameFolder() + "/lumivex";
+  double whole = 0;
   for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+      close(fds[0]);
       setenv("LUMIVEX_INPUT_SCRIPT", script.c_str(), 1);
       setenv("XDG_DATA_HOME", Scratch().c_str(), 1);
+      setenv("LD_PRELOAD", LUMIVEX_PRESENT_PROBE, 1);
+      setenv("LUMIVEX_PRESENT_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
       if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(fds[1]);
+    // Read to the end: the probe writes on every present, and a closed pipe would end the program.
+    int64_t presents[8] = {};
+    size_t bytes = 0;
+    for (ssize_t n; bytes < sizeof presents &&
+                    (n = read(fds[0], reinterpret_cast<char*>(presents) + bytes, sizeof presents - bytes)) > 0;)
+      bytes += size_t(n);
+    close(fds[0]);
+    bool got = bytes >= 2 * sizeof(int64_t);
+    int64_t presentedNs = presents[1];
     int status = 0;
     waitpid(pid, &status, 0);
     auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) state.SkipWithError("the program did not reach its first frame");
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 2) {
+      state.SkipWithError("the program did not reach its first frame");
+      break;
+    }
+    auto presented = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(presentedNs));
+    state.SetIterationTime(std::chrono::duration<double>(presented - start).count());
+    whole += std::chrono::duration<double, std::milli>(end - start).count();
   }
+  state.counters["whole_run_ms"] = benchmark::Counter(whole / std::max<double>(1, state.iterations()));
 }
 BENCHMARK(BM_ProgramToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -5,12 +5,13 @@ add_library(lumivex_screen STATIC
   ${PROJECT_SOURCE_DIR}/platform/draw.cpp
   ${PROJECT_SOURCE_DIR}/platform/font.cpp
   ${PROJECT_SOURCE_DIR}/platform/image.cpp
+  ${PROJECT_SOURCE_DIR}/platform/image_ahead.cpp
   ${PROJECT_SOURCE_DIR}/platform/cursor.cpp
   ${PROJECT_SOURCE_DIR}/platform/cursor_file.cpp
   ${PROJECT_SOURCE_DIR}/platform/screen_pixels.cpp)
 target_include_directories(lumivex_screen PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lumivex_screen PUBLIC
-  PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::FONTCONFIG PkgConfig::FREETYPE PkgConfig::PNG lumivex_core)
+  PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::FONTCONFIG PkgConfig::FREETYPE PkgConfig::PNG lumivex_core Threads::Threads)
 
 # The event service (lumivex_system, described in a later file) provides the hooks of
 # platform/internal.h that the screen calls; the link is made once every area is known.

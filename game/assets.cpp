@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "game/background.h"
 #include "game/fonts.h"
@@ -71,6 +72,55 @@ static int ExtractOrFail(const std::string& entry, int blockSize, const std::str
   return count;
 }
 
+static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + IntToString(n); }
+
+// --- Pictures decoded ahead ---
+// Decoding the pictures is most of the screen set-up's time, so worker threads decode them while
+// the sounds load and the screen opens. Pass 3 still extracts and loads every picture in its turn,
+// and the load takes the finished picture of the same bytes, so its order, its log lines and its
+// failures stay as they are; what this reads or misses here changes nothing.
+static bool PicturesAhead = false;
+
+// Every picture entry of pass 3, in its order, the splash of an aspect class first.
+static std::vector<std::string> PictureEntries(int aspectCode) {
+  std::vector<std::string> names = {SplashEntryForAspect(aspectCode), "shadow.png", "pointer.png", "logo.png",
+                                    "credits.png", "quit.png", "mainmenu.png", "settings.png"};
+  for (int i = 0; i <= 11; i++) names.push_back("s" + TwoDigits(i) + ".png");
+  for (int k = 1; k <= 11; k++) names.push_back(TwoDigits(k) + ".png");
+  for (int k = 1; k <= 11; k++) names.push_back("shape" + TwoDigits(k) + ".png");
+  for (int k = 1; k <= 11; k++) names.push_back("gui_shape " + TwoDigits(k) + ".png");
+  for (const char* n : {"menu_template.png", "settings_template.png", "credits_template.png", "frame_left.png",
+                        "frame_right.png", "frame_top.png", "frame_bottom.png", "decor_top_left.png",
+                        "decor_top_right.png", "decor_bottom_left.png", "decor_bottom_right.png",
+                        "gui_complex_left.png", "gui_complex_right.png", "gui_quit.png", "gui_quit_active.png"})
+    names.push_back(n);
+  return names;
+}
+
+static void StartPicturesAhead(int aspectCode) {
+  if (PicturesAhead) return;
+  PicturesAhead = true;
+  int pack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
+  if (pack == 0) return;
+  // Not cleared, as AllocBlock's blocks: only the extracted bytes are read.
+  unsigned char* block = AllocBlock(SplashBlockSize);
+  if (block != nullptr) {
+    bool splash = true;
+    for (const std::string& name : PictureEntries(aspectCode)) {
+      int count = ExtractPackEntryToMemory(pack, block, splash ? SplashBlockSize : PictureBlockSize, name);
+      if (count > 0) DecodePictureAhead(block, count);
+      splash = false;
+    }
+    std::free(block);
+  }
+  ClosePackFile(pack);
+}
+
+static void EndPicturesAhead() {
+  ForgetPicturesAhead();
+  PicturesAhead = false;
+}
+
 // --- Pack passes 1 and 2 ---
 
 struct SoundEntry {
@@ -89,6 +139,8 @@ static const SoundEntry SoundLoadOrder[SoundCount] = {
 };
 
 void LoadFontAndSounds() {
+  // The screen size is chosen already; the class that ComputeLayout gives it names the splash.
+  StartPicturesAhead(AspectRatioCode(ScreenWidth, ScreenHeight));
   OpenPack("font");
   AssetBuffer = AllocBlock(FontSoundBlockSize);
   if (AssetBuffer == nullptr) Fail("font");
@@ -192,8 +244,6 @@ static int LoadPicture(int sprite, const std::string& entry, const std::string& 
   return sprite == -1 ? result : sprite;
 }
 
-static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + IntToString(n); }
-
 // Copies keep the template's picture size until their own display size is set.
 static void CopyWithSize(int from, int to, int width, int height) {
   CopySpriteTo(from, to, SpriteAlphaBlending);
@@ -206,6 +256,7 @@ void LoadPictures() {
   const int T = TileSize;
   const int R = ButtonSize;
 
+  StartPicturesAhead(AspectCode);
   DataPack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
   if (DataPack == 0) Fail("");
 
@@ -290,6 +341,7 @@ void LoadPictures() {
     SetSpriteDisplaySize(SpritePauseButtonLit, T / 2 - 2, T / 2 - 2);
 
   ClosePack();
+  EndPicturesAhead();
 }
 
 // --- Drawn sprites ---

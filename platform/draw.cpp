@@ -66,8 +66,8 @@ void Touch() {
 bool Clip(int& x, int& y, int& w, int& h) {
   if (!gTarget || w <= 0 || h <= 0) return false;
   int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
-  int64_t x1 = std::min<int64_t>(int64_t(x) + w, gTarget->pic.width);
-  int64_t y1 = std::min<int64_t>(int64_t(y) + h, gTarget->pic.height);
+  int64_t x1 = std::min<int64_t>(int64_t(x) + w, gTarget->pic().width);
+  int64_t y1 = std::min<int64_t>(int64_t(y) + h, gTarget->pic().height);
   if (x0 >= x1 || y0 >= y1) return false;
   x = int(x0);
   y = int(y0);
@@ -79,8 +79,9 @@ bool Clip(int& x, int& y, int& w, int& h) {
 void FillSolid(int x, int y, int w, int h, uint32_t c) {
   if (!Clip(x, y, w, h)) return;
   bool blend = Blending();
+  screen_pixels::Pixels& pic = gTarget->Edit();
   for (int j = 0; j < h; ++j) {
-    uint32_t* row = &gTarget->pic.px[size_t(y + j) * gTarget->pic.width + x];
+    uint32_t* row = &pic.px[size_t(y + j) * pic.width + x];
     for (int i = 0; i < w; ++i) Plot(row[i], c, 255, blend);
   }
   Touch();
@@ -130,8 +131,9 @@ void FillGradient(int x, int y, int w, int h) {
     column.resize(size_t(w));
     for (int i = 0; i < w; ++i) column[size_t(i)] = GradientAt(stops, tAt(x + i, 0));
   }
+  screen_pixels::Pixels& pic = gTarget->Edit();
   for (int j = 0; j < h; ++j) {
-    uint32_t* row = &gTarget->pic.px[size_t(y + j) * gTarget->pic.width + x];
+    uint32_t* row = &pic.px[size_t(y + j) * pic.width + x];
     for (int i = 0; i < w; ++i) {
       uint32_t c = column.empty() ? GradientAt(stops, tAt(x + i, y + j)) : column[size_t(i)];
       Plot(row[i], c, 255, blend);
@@ -153,8 +155,9 @@ int DrawText(int x, int y, const std::string& text, uint32_t front, uint32_t bac
     int w = screen_state::TextWidth(f, text);
     FillSolid(x, y, w, screen_state::CellHeight(f), back);
   }
-  const int tw = gTarget->pic.width, th = gTarget->pic.height;
-  uint32_t* px = gTarget->pic.px.data();
+  screen_pixels::Pixels& pic = gTarget->Edit();
+  const int tw = pic.width, th = pic.height;
+  uint32_t* px = pic.px.data();
   int end = screen_state::RenderText(f, x, y, text, [&](int gx, int gy, int k) {
     if (gx < 0 || gy < 0 || gx >= tw || gy >= th) return;
     Plot(px[size_t(gy) * tw + gx], front, uint32_t(k), blend);
@@ -187,7 +190,7 @@ int GetSpriteDrawTarget(int sprite) {
 int BeginDrawing(int target) {
   gTarget = nullptr;
   Sprite* s = target > 0 ? screen_state::FindSpriteByHandle(uint32_t(target)) : nullptr;
-  if (!s || s->pic.px.empty()) return 0;
+  if (!s || s->pic().px.empty()) return 0;
   gTarget = s;
   gMode = DrawingModeDefault;
   gFront = 0xFFFFFFFFu;
@@ -196,7 +199,7 @@ int BeginDrawing(int target) {
   gStops.clear();
   gGx1 = 0;
   gGy1 = 0;
-  gGx2 = s->pic.width;
+  gGx2 = s->pic().width;
   gGy2 = 0;
   return 1;
 }
@@ -252,9 +255,10 @@ void DrawImageAt(int imageHandle, int x, int y) {
   int cx = x, cy = y, w = im->width, h = im->height;
   if (!Clip(cx, cy, w, h)) return;
   bool blend = Blending();
+  screen_pixels::Pixels& pic = gTarget->Edit();
   for (int j = 0; j < h; ++j) {
     const uint32_t* src = &im->px[size_t(cy - y + j) * im->width + (cx - x)];
-    uint32_t* dst = &gTarget->pic.px[size_t(cy + j) * gTarget->pic.width + cx];
+    uint32_t* dst = &pic.px[size_t(cy + j) * pic.width + cx];
     for (int i = 0; i < w; ++i) Plot(dst[i], src[i], 255, blend);
   }
   Touch();

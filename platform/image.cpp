@@ -53,7 +53,7 @@ int LoadImageFromMemory(int image, const void* data, int size) {
   if (!data || size <= 0) return 0;
   Pixels pic;
   bool hasAlpha = false;
-  if (!screen_pixels::DecodePng(data, size_t(size), pic, hasAlpha)) return 0;
+  if (!screen_state::DecodePicture(data, size_t(size), pic, hasAlpha)) return 0;
   return Store(image, std::move(pic));
 }
 

@@ -18,3 +18,11 @@ int ResizeImageTo(int image, int width, int height, int mode);
 void FreeImageSlot(int image);   // -1 frees every picture
 int IsImageSlot(int image);
 int GetImageHandle(int image);   // what DrawImageAt takes; 0 when no such picture
+
+// Decoding ahead (start-up): the PNG bytes are copied and decoded on worker threads, so that a
+// later LoadImageFromMemory, LoadSpriteFromMemory or LoadSpriteFromMemoryOpaque of exactly the
+// same bytes takes the finished picture (waiting for it if it is still being decoded) instead of
+// decoding them itself. Those calls give the same results, on good and on damaged data alike.
+void DecodePictureAhead(const void* data, int size);
+// Drops what was decoded ahead and not taken, after the decodes under way have finished.
+void ForgetPicturesAhead();

@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/image.h"
 #include "platform/internal.h"
 #include "platform/screen_state.h"
 
@@ -153,6 +154,8 @@ int WindowSlotFromSdlId(uint32_t id) {
 int InitSpriteSystem() {
   if (platform_internal::InitShouldFail("sprite")) return 0;
   if (!VideoUp() && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  // The screen set-up that follows makes some 150 MB of pictures and copies (at 1920 x 1080).
+  screen_pixels::WarmPixelMemory(size_t(160) << 20);
   if (!gWatchInstalled) {
     SDL_AddEventWatch(WatchDeviceReset, nullptr);
     gWatchInstalled = true;
@@ -343,5 +346,7 @@ void ScreenShutdown() {
   screen_state::FreeAllCursors();
   CloseWindowSlot(-1);
   screen_state::ShutdownFonts();
+  ForgetPicturesAhead();
+  screen_pixels::StopWarmingPixelMemory();
 }
 }  // namespace platform_internal

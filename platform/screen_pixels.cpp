@@ -2,12 +2,158 @@
 #include "platform/screen_pixels.h"
 
 #include <png.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace screen_pixels {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUseArena = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kUseArena = false;
+#else
+constexpr bool kUseArena = true;
+#endif
+#else
+constexpr bool kUseArena = true;
+#endif
+
+constexpr size_t kPage = 4096;
+// Blocks from this size on come from the arena; smaller ones from the heap.
+constexpr size_t kArenaFrom = size_t(64) << 10;
+// Address space of the arena (reserved, not committed); blocks beyond it come from the heap.
+constexpr size_t kArenaSize = size_t(1) << 30;
+constexpr size_t kWarmStep = size_t(2) << 20;
+
+// The arena: one reserved range handed out front to back; a freed block is kept for the next
+// block of its size (the menus are rebuilt at the same sizes). Its front is warmed ahead of use by
+// a worker (WarmPixelMemory).
+class Arena {
+ public:
+
+  void* Get(size_t bytes) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!Reserve()) return nullptr;
+    auto it = free_.find(bytes);
+    if (it != free_.end() && !it->second.empty()) {
+      void* p = it->second.back();
+      it->second.pop_back();
+      return p;
+    }
+    if (bytes > kArenaSize - top_.load()) return nullptr;
+    char* p = base_ + top_.load();
+    top_ += bytes;
+    return p;
+  }
+
+  bool Put(void* p, size_t bytes) {
+    char* c = static_cast<char*>(p);
+    if (!base_ || c < base_ || c >= base_ + kArenaSize) return false;
+    // The block stays ours for its next use, but the kernel may take its pages back meanwhile:
+    // without this, a screen opened again at another size would keep every picture of the old
+    // size resident for good.
+    madvise(c, bytes, MADV_FREE);
+    std::lock_guard<std::mutex> hold(lock_);
+    free_[bytes].push_back(c);
+    return true;
+  }
+
+  // Faults in the pages ahead of the arena's front, up to `bytes` from its start. Populating only
+  // maps pages that are not there yet and never writes to them, so a block handed out meanwhile
+  // keeps whatever its owner wrote.
+  void StartWarming(size_t bytes) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (warmer_.joinable() || !Reserve()) return;
+    char* base = base_;
+    size_t limit = std::min(bytes, kArenaSize);
+    try {
+      warmer_ = std::thread([this, base, limit] {
+        for (size_t at = top_.load() & ~(kPage - 1); at < limit && !stop_; at += kWarmStep) {
+          at = std::max(at, top_.load() & ~(kPage - 1));
+          if (at >= limit) break;
+          if (madvise(base + at, std::min(kWarmStep, limit - at), kPopulateWrite) != 0) break;
+        }
+      });
+    } catch (const std::system_error&) {
+      // Without the worker the pages are faulted in as they are first written.
+    }
+  }
+
+  void StopWarming() {
+    stop_ = true;
+    if (warmer_.joinable()) warmer_.join();
+    stop_ = false;
+  }
+
+ private:
+  static constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14); refused before
+
+  bool Reserve() {
+    if (base_) return true;
+    if (failed_) return false;
+    void* p = mmap(nullptr, kArenaSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+      failed_ = true;
+      return false;
+    }
+    base_ = static_cast<char*>(p);
+    return true;
+  }
+
+  std::mutex lock_;
+  char* base_ = nullptr;
+  bool failed_ = false;
+  std::atomic<size_t> top_{0};
+  std::map<size_t, std::vector<char*>> free_;
+  std::thread warmer_;
+  std::atomic<bool> stop_{false};
+};
+
+// Never destroyed: pictures held by other static objects are freed into it at the process's end.
+Arena& TheArena() {
+  static Arena* arena = new Arena;
+  return *arena;
+}
+
+size_t ArenaSize(size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
+
+}  // namespace
+
+void* AllocateBlock(size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  if (kUseArena && bytes >= kArenaFrom)
+    if (void* p = TheArena().Get(ArenaSize(bytes))) return p;
+  void* p = std::malloc(bytes);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void FreeBlock(void* block, size_t bytes) {
+  if (!block) return;
+  if (bytes == 0) bytes = 1;
+  if (kUseArena && bytes >= kArenaFrom && TheArena().Put(block, ArenaSize(bytes))) return;
+  std::free(block);
+}
+
+void WarmPixelMemory(size_t bytes) {
+  if (kUseArena) TheArena().StartWarming(bytes);
+}
+
+void StopWarmingPixelMemory() {
+  if (kUseArena) TheArena().StopWarming();
+}
 
 bool SizeAcceptable(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
@@ -123,7 +269,7 @@ void Resample(const Pixels& src, int width, int height, bool smooth, Pixels& out
   AxisTaps(src.width, width, true, hs, ht);
   AxisTaps(src.height, height, true, vs, vt);
   // Horizontal pass into float channels, one source row at a time.
-  std::vector<float> mid(size_t(width) * src.height * kCh, 0.0f);
+  std::vector<float, BlockAllocator<float>> mid(size_t(width) * src.height * kCh, 0.0f);
   for (int y = 0; y < src.height; ++y) {
     const uint32_t* row = &src.px[size_t(y) * src.width];
     float* m = &mid[size_t(y) * width * kCh];

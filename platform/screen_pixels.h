@@ -2,15 +2,42 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace screen_pixels {
+
+// Blocks for the pixel buffers. Fresh memory is what start-up pays for most here: a page fault
+// per 4 KiB, some 10 us each on this kind of machine, for well over 100 MB of pictures and their
+// copies. So blocks of 64 KiB and more come from an arena of our own whose pages a worker faults in
+// ahead of use (WarmPixelMemory), and a freed block is kept for the next one of its size. Under a
+// sanitizer every block comes from the ordinary heap, so that its checks still see the buffers.
+void* AllocateBlock(size_t bytes);
+void FreeBlock(void* block, size_t bytes);
+// Starts faulting in the arena's next `bytes` on a worker (once; the sprite service's start).
+void WarmPixelMemory(size_t bytes);
+void StopWarmingPixelMemory();   // waits for the worker (the screen's shutdown)
+
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateBlock(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
 
 // A picture in memory: 0xAARRGGBB words (B, G, R, A bytes in memory), straight alpha, rows top first.
 struct Pixels {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> px;
+  std::vector<uint32_t, BlockAllocator<uint32_t>> px;
 };
 
 // Largest picture side and area the service accepts (a guard against absurd headers).

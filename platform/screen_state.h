@@ -31,20 +31,28 @@ int PickNumber(std::map<int, T>& table, int number, int& nextChosen) {
 uint32_t NewHandle();
 
 // --- sprites (sprite.cpp) ---
+// A copy shares its source's picture until one of the two is drawn on (the menu builders copy
+// templates of several megabytes and draw on only some of the copies); Edit() unshares first.
 struct Sprite {
   uint32_t handle = 0;           // its drawing target
-  screen_pixels::Pixels pic;     // the picture, straight alpha
+  std::shared_ptr<screen_pixels::Pixels> picture;   // straight alpha; never null
   bool keyed = false;            // black (0,0,0) is transparent; the alpha bytes are not used
   int displayW = 0, displayH = 0;
-  uint64_t version = 1;          // bumped whenever pic changes
-  // The picture at its display size (alpha made from the key), rebuilt when stale.
-  screen_pixels::Pixels shown;
+  uint64_t version = 1;          // bumped whenever the picture changes
+  // The picture at its display size (alpha made from the key), rebuilt when stale; the picture
+  // itself when that needs no change.
+  std::shared_ptr<const screen_pixels::Pixels> shown;
   uint64_t shownVersion = 0;
   int shownFilter = -1;
   bool shownOpaque = false;      // every shown pixel has alpha 255
+  bool shownUniform = false;     // every shown pixel is shownColour (a veil: drawn as a filled box)
+  uint32_t shownColour = 0;
   SDL_Texture* texture = nullptr;
   uint64_t textureStamp = 0;     // shownStamp uploaded into texture
   uint64_t shownStamp = 0;       // counts rebuilds of shown
+
+  const screen_pixels::Pixels& pic() const { return *picture; }
+  screen_pixels::Pixels& Edit();  // the picture, this sprite's own, for drawing on
 };
 Sprite* FindSprite(int number);
 Sprite* FindSpriteByHandle(uint32_t handle);
@@ -55,8 +63,10 @@ void FreeAllSprites();
 SDL_Renderer* Renderer();        // nullptr when no screen is open
 bool ScreenOpen();
 
-// --- pictures (image.cpp) ---
+// --- pictures (image.cpp, image_ahead.cpp) ---
 const screen_pixels::Pixels* FindImageByHandle(uint32_t handle);
+// DecodePng, or the picture decoded ahead from exactly these bytes when there is one.
+bool DecodePicture(const void* data, size_t size, screen_pixels::Pixels& out, bool& hasAlpha);
 
 // --- fonts (font.cpp) ---
 struct Font;

@@ -33,8 +33,9 @@ void Release(Sprite& s) {
   ReleaseTexture(s);
 }
 
-// Stores a picture under a number (replacing what was there); the call's result.
-int Put(int asked, Pixels&& pic, bool keyed) {
+// Stores a picture under a number (replacing what was there); the call's result. A keyed sprite's
+// alpha bytes are all 255; keyedAlready says that the picture has them.
+int Put(int asked, std::shared_ptr<Pixels> pic, bool keyed, bool keyedAlready = false) {
   int n = screen_state::PickNumber(gSprites, asked, gNextSprite);
   if (n < 0) return 0;
   if (auto it = gSprites.find(n); it != gSprites.end()) {
@@ -43,32 +44,50 @@ int Put(int asked, Pixels&& pic, bool keyed) {
   }
   auto s = std::make_unique<Sprite>();
   s->handle = screen_state::NewHandle();
-  s->pic = std::move(pic);
+  s->picture = std::move(pic);
   s->keyed = keyed;
-  if (keyed)
-    for (uint32_t& p : s->pic.px) p |= 0xFF000000u;
-  s->displayW = s->pic.width;
-  s->displayH = s->pic.height;
+  if (keyed && !keyedAlready)
+    for (uint32_t& p : s->Edit().px) p |= 0xFF000000u;
+  s->displayW = s->picture->width;
+  s->displayH = s->picture->height;
   gByHandle[s->handle] = s.get();
   gSprites[n] = std::move(s);
   return asked == -1 ? n : 1;
 }
 
-// The picture at its display size, with the colour key turned into alpha.
+int Put(int asked, Pixels&& pic, bool keyed) { return Put(asked, std::make_shared<Pixels>(std::move(pic)), keyed); }
+
+bool HasKeyColour(const Pixels& p) {
+  return std::any_of(p.px.begin(), p.px.end(), [](uint32_t c) { return (c & 0x00FFFFFFu) == 0; });
+}
+
+// The picture at its display size, with the colour key turned into alpha. An unscaled picture that
+// needs no change is shown as it is, without a copy.
 void EnsureShown(Sprite& s) {
-  bool scaled = s.displayW != s.pic.width || s.displayH != s.pic.height;
+  bool scaled = s.displayW != s.pic().width || s.displayH != s.pic().height;
   int filter = scaled ? (gFiltering ? 1 : 0) : -2;
-  if (s.shownVersion == s.version && s.shownFilter == filter && s.shown.width == s.displayW &&
-      s.shown.height == s.displayH)
+  if (s.shown && s.shownVersion == s.version && s.shownFilter == filter && s.shown->width == s.displayW &&
+      s.shown->height == s.displayH)
     return;
-  if (s.keyed) {
-    Pixels k = s.pic;
-    for (uint32_t& p : k.px) p = (p & 0x00FFFFFFu) ? (p | 0xFF000000u) : 0u;
-    screen_pixels::Resample(k, s.displayW, s.displayH, gFiltering, s.shown);
+  const bool keyNeeded = s.keyed && HasKeyColour(s.pic());
+  if (!scaled && !keyNeeded) {
+    s.shown = s.picture;
   } else {
-    screen_pixels::Resample(s.pic, s.displayW, s.displayH, gFiltering, s.shown);
+    auto out = std::make_shared<Pixels>();
+    if (keyNeeded) {
+      Pixels k = s.pic();
+      for (uint32_t& p : k.px) p = (p & 0x00FFFFFFu) ? (p | 0xFF000000u) : 0u;
+      screen_pixels::Resample(k, s.displayW, s.displayH, gFiltering, *out);
+    } else {
+      screen_pixels::Resample(s.pic(), s.displayW, s.displayH, gFiltering, *out);
+    }
+    s.shown = std::move(out);
   }
-  s.shownOpaque = std::all_of(s.shown.px.begin(), s.shown.px.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+  s.shownOpaque = std::all_of(s.shown->px.begin(), s.shown->px.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+  const uint32_t first = s.shown->px.empty() ? 0 : s.shown->px[0];
+  s.shownColour = first;
+  s.shownUniform = !s.shown->px.empty() &&
+                   std::all_of(s.shown->px.begin(), s.shown->px.end(), [first](uint32_t p) { return p == first; });
   s.shownVersion = s.version;
   s.shownFilter = filter;
   ++s.shownStamp;
@@ -79,13 +98,13 @@ SDL_Texture* EnsureTexture(Sprite& s, SDL_Renderer* r) {
   if (s.texture && s.textureStamp == s.shownStamp) return s.texture;
   int tw = 0, th = 0;
   if (s.texture) SDL_QueryTexture(s.texture, nullptr, nullptr, &tw, &th);
-  if (!s.texture || tw != s.shown.width || th != s.shown.height) {
+  if (!s.texture || tw != s.shown->width || th != s.shown->height) {
     ReleaseTexture(s);
-    s.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s.shown.width,
-                                  s.shown.height);
+    s.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s.shown->width,
+                                  s.shown->height);
     if (!s.texture) return nullptr;
   }
-  SDL_UpdateTexture(s.texture, nullptr, s.shown.px.data(), s.shown.width * 4);
+  SDL_UpdateTexture(s.texture, nullptr, s.shown->px.data(), s.shown->width * 4);
   s.textureStamp = s.shownStamp;
   return s.texture;
 }
@@ -104,6 +123,21 @@ void Draw(int number, int x, int y, How how, int alpha) {
   if (how == How::Faded) {
     alpha = std::clamp(alpha, 0, 255);
     if (alpha == 0) return;
+  }
+  // One colour all over (a full-screen veil): a blended box is the same picture at a fraction of
+  // the cost of blending a texture of that size.
+  EnsureShown(*s);
+  if (s->shownUniform && how != How::Opaque) {
+    uint32_t c = s->shownColour;
+    int a = int(c >> 24);
+    if (how == How::Faded && alpha < 255) a = (a * alpha + 127) / 255;
+    if (a == 0) return;
+    SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(a));
+    SDL_Rect box{x, y, s->displayW, s->displayH};
+    SDL_RenderFillRect(r, &box);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    return;
   }
   SDL_Texture* t = EnsureTexture(*s, r);
   if (!t) return;
@@ -125,6 +159,13 @@ void Draw(int number, int x, int y, How how, int alpha) {
 }  // namespace
 
 namespace screen_state {
+
+Pixels& Sprite::Edit() {
+  // The shown picture may be this very buffer; it is rebuilt on the next draw anyway.
+  if (shown == picture) shown.reset();
+  if (picture.use_count() > 1) picture = std::make_shared<Pixels>(*picture);
+  return *picture;
+}
 
 uint32_t NewHandle() {
   static uint32_t next = 0;
@@ -157,7 +198,7 @@ int LoadSpriteFromMemory(int sprite, const void* data, int size, int flags) {
   if (!data || size <= 0) return 0;
   Pixels pic;
   bool hasAlpha = false;
-  if (!screen_pixels::DecodePng(data, size_t(size), pic, hasAlpha)) return 0;
+  if (!screen_state::DecodePicture(data, size_t(size), pic, hasAlpha)) return 0;
   bool keyed = !(flags & SpriteAlphaBlending) || !hasAlpha;
   return Put(sprite, std::move(pic), keyed);
 }
@@ -179,9 +220,10 @@ int CopySpriteTo(int from, int to, int flags) {
   Sprite* s = screen_state::FindSprite(from);
   if (!s) return 0;
   if (to == from) return 1;
-  Pixels copy = s->pic;
   bool keyed = s->keyed || !(flags & SpriteAlphaBlending);
-  return Put(to, std::move(copy), keyed);
+  // Put may free the source (to is taken); the shared picture outlives it.
+  std::shared_ptr<Pixels> shared = s->picture;
+  return Put(to, std::move(shared), keyed, s->keyed);
 }
 
 void FreeSpriteSlot(int sprite) {
@@ -216,12 +258,12 @@ int GetSpriteHeight(int sprite) {
 
 int GetSpritePictureWidth(int sprite) {
   Sprite* s = screen_state::FindSprite(sprite);
-  return s ? s->pic.width : 0;
+  return s ? s->pic().width : 0;
 }
 
 int GetSpritePictureHeight(int sprite) {
   Sprite* s = screen_state::FindSprite(sprite);
-  return s ? s->pic.height : 0;
+  return s ? s->pic().height : 0;
 }
 
 void DrawSpriteOpaque(int sprite, int x, int y) { Draw(sprite, x, y, How::Opaque, 255); }
@@ -249,7 +291,7 @@ int GrabScreenToSprite(int sprite, int x, int y, int width, int height) {
 int SaveSpriteToFile(int sprite, const std::string& path) {
   Sprite* s = screen_state::FindSprite(sprite);
   if (!s || path.empty()) return 0;
-  const int w = s->pic.width, h = s->pic.height;
+  const int w = s->pic().width, h = s->pic().height;
   const uint32_t pixelBytes = uint32_t(w) * uint32_t(h) * 4;
   const uint32_t offset = 14 + 40;
   std::vector<uint8_t> out(offset + size_t(pixelBytes));
@@ -270,7 +312,7 @@ int SaveSpriteToFile(int sprite, const std::string& path) {
   put32(42, 3780);
   uint8_t* dst = out.data() + offset;
   for (int y = h - 1; y >= 0; --y) {
-    const uint32_t* row = &s->pic.px[size_t(y) * w];
+    const uint32_t* row = &s->pic().px[size_t(y) * w];
     for (int x = 0; x < w; ++x) {
       uint32_t p = s->keyed ? (row[x] | 0xFF000000u) : row[x];
       *dst++ = uint8_t(p);

@@ -183,7 +183,7 @@ TEST_F(ScreenDraw, Mode17BlendsOnlyTheLetters) {
   DrawTextColors(2, 3, "Hi", MakeRGBA(95, 95, 95, 95), 0);
   EndDrawing();
   uint32_t top = 0;
-  for (uint32_t p : screen_state::FindSprite(9)->pic.px) top = std::max(top, p >> 24);
+  for (uint32_t p : screen_state::FindSprite(9)->pic().px) top = std::max(top, p >> 24);
   EXPECT_GT(top, 100u);
   EXPECT_LT(top, 255u);
 }

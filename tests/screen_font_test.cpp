@@ -81,7 +81,7 @@ TEST(ScreenFont, MissingFaceFallsBackAndBoldIsWider) {
   DrawTextColors(0, 0, "Fallback", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
   EndDrawing();
   int lit = 0;
-  for (uint32_t p : screen_state::FindSprite(51)->pic.px) lit += (p & 0xFFFFFF) != 0;
+  for (uint32_t p : screen_state::FindSprite(51)->pic().px) lit += (p & 0xFFFFFF) != 0;
   EXPECT_GT(lit, 20);
 
   ASSERT_NE(CreateFontSlot(4, "Comfortaa", 30, FontHighQuality), 0);

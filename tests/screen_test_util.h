@@ -44,7 +44,7 @@ inline void OpenTestScreen(int w, int h) {
 inline uint32_t ScreenPixel(int x, int y) {
   constexpr int kProbe = 990001;
   if (!GrabScreenToSprite(kProbe, x, y, 1, 1)) return 0xDEADBEEF;
-  uint32_t p = screen_state::FindSprite(kProbe)->pic.px[0] & 0xFFFFFF;
+  uint32_t p = screen_state::FindSprite(kProbe)->pic().px[0] & 0xFFFFFF;
   FreeSpriteSlot(kProbe);
   return p;
 }
@@ -52,7 +52,7 @@ inline uint32_t ScreenPixel(int x, int y) {
 // The picture pixel of a sprite (0xAARRGGBB).
 inline uint32_t SpritePixel(int sprite, int x, int y) {
   screen_state::Sprite* s = screen_state::FindSprite(sprite);
-  return s->pic.px[size_t(y) * s->pic.width + x];
+  return s->pic().px[size_t(y) * s->pic().width + x];
 }
 
 inline int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
