@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -360,6 +361,81 @@ int RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0) return 1;
   if (madeWritable) ::chmod(path.c_str(), st.st_mode & 07777);
   return 0;
+}
+
+int RemoveFileUnlessReadOnly(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return 0;
+  return ::unlink(path.c_str()) == 0 ? 1 : 0;
+}
+
+namespace {
+constexpr int kMaxTreeDepth = 256;
+
+// Empties the folder open as dirFd (which this call closes). A sub-folder is entered only through a
+// descriptor opened without following links.
+void EmptyFolder(int dirFd, int depth) {
+  DIR* d = ::fdopendir(dirFd);
+  if (!d) {
+    ::close(dirFd);
+    return;
+  }
+  while (dirent* e = ::readdir(d)) {
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth >= kMaxTreeDepth) continue;
+      ::fchmodat(dirFd, name, (st.st_mode & 07777) | S_IRWXU, 0);
+      int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) EmptyFolder(sub, depth + 1);
+      ::unlinkat(dirFd, name, AT_REMOVEDIR);
+    } else {
+      ::unlinkat(dirFd, name, 0);
+    }
+  }
+  ::closedir(d);
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  std::string r = real;
+  std::free(real);
+  return r;
+}
+
+// The root and the home folder, however they are written.
+bool IsProtectedFolder(const std::string& folder) {
+  std::string r = RealPath(folder);
+  if (r.empty()) return false;
+  if (r == "/") return true;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* pw = ::getpwuid(::getuid());
+    home = pw ? pw->pw_dir : nullptr;
+  }
+  if (!home || !*home) return false;
+  std::string h = RealPath(home);
+  return !h.empty() && r == h;
+}
+}  // namespace
+
+int RemoveFolderTree(const std::string& folder) {
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || path == "/") return 0;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  if (!S_ISDIR(st.st_mode)) return S_ISLNK(st.st_mode) && ::unlink(path.c_str()) == 0 ? 1 : 0;
+  if (IsProtectedFolder(path)) return 0;
+  ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRWXU);
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  EmptyFolder(fd, 0);
+  return ::rmdir(path.c_str()) == 0 ? 1 : 0;
 }
 
 int ReplaceFile(const std::string& from, const std::string& to) {

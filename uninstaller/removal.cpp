@@ -1,11 +1,6 @@
 // The removal: shell folders, the progress total, holding the worker, the three kinds of deletion and the worker's steps.
 #include "uninstaller/removal.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdlib>
 
@@ -81,78 +76,10 @@ std::string InstallPrefix() {
 // marks it; plain deletion leaves it, forced deletion makes it writable first (RemoveFile).
 void ForcedFileDeletion(const std::string& path) { RemoveFile(path); }
 
-void PlainFileDeletion(const std::string& path) {
-  struct stat st;
-  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
-  if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return;
-  ::unlink(path.c_str());
-}
+void PlainFileDeletion(const std::string& path) { RemoveFileUnlessReadOnly(path); }
 
-constexpr int kMaxTreeDepth = 256;
-
-// Empties the folder open as dirFd (which this call closes). Links are removed as links; a
-// sub-folder is entered only through a descriptor opened without following links, so nothing
-// outside the tree can be reached even when the tree changes meanwhile.
-void EmptyFolder(int dirFd, int depth) {
-  DIR* d = ::fdopendir(dirFd);
-  if (!d) {
-    ::close(dirFd);
-    return;
-  }
-  while (dirent* e = ::readdir(d)) {
-    const char* name = e->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    struct stat st;
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (depth >= kMaxTreeDepth) continue;
-      ::fchmodat(dirFd, name, (st.st_mode & 07777) | S_IRWXU, 0);
-      int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub >= 0) EmptyFolder(sub, depth + 1);
-      ::unlinkat(dirFd, name, AT_REMOVEDIR);
-    } else {
-      ::unlinkat(dirFd, name, 0);
-    }
-  }
-  ::closedir(d);
-}
-
-// The file-system root and the user's home folder are never deleted as a tree, however they are written.
-bool IsProtectedFolder(const std::string& folder) {
-  char* real = ::realpath(folder.c_str(), nullptr);
-  if (!real) return false;
-  std::string r = real;
-  std::free(real);
-  if (r == "/") return true;
-  std::string home = GetUserProfileDirectory();
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-  if (!home.empty() && home != "/") {
-    if (char* h = ::realpath(home.c_str(), nullptr)) {
-      home = h;
-      std::free(h);
-    }
-    if (r == home) return true;
-  }
-  return false;
-}
-
-void TreeDeletion(const std::string& folderPath) {
-  std::string path = Slashed(folderPath);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty() || path == "/") return;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return;
-  if (!S_ISDIR(st.st_mode)) {
-    if (S_ISLNK(st.st_mode)) ::unlink(path.c_str());  // a link named as the folder goes, its target stays
-    return;
-  }
-  if (IsProtectedFolder(path)) return;
-  ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRWXU);
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  EmptyFolder(fd, 0);
-  ::rmdir(path.c_str());
-}
+// Links inside are removed as links and never followed; the root and the home folder are refused.
+void TreeDeletion(const std::string& folderPath) { RemoveFolderTree(Slashed(folderPath)); }
 
 // --- the worker's checks ---
 // Each check first waits while the abort question holds the worker, then reads the flag.
