@@ -134,35 +134,6 @@ TEST_F(Keyboard, EscapeOnGameOverReturnsToTheMainMenu) {
 
 // --- Screenshots ---
 
-struct Bmp {
-  int width = 0, height = 0, bits = 0;
-  bool topDown = false;
-  std::string bytes;
-  uint32_t offset = 0;
-  bool Read(const fs::path& p) {
-    bytes = ReadAll(p);
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    auto le32 = [&](size_t at) {
-      uint32_t v = 0;
-      for (int b = 0; b < 4; b++) v |= uint32_t(uint8_t(bytes[at + b])) << (8 * b);
-      return v;
-    };
-    offset = le32(10);
-    width = int32_t(le32(18));
-    int32_t h = int32_t(le32(22));
-    topDown = h < 0;
-    height = topDown ? -h : h;
-    bits = uint8_t(bytes[28]) | (uint8_t(bytes[29]) << 8);
-    return bits == 32 && offset + size_t(width) * height * 4 <= bytes.size();
-  }
-  // Blue, green, red of the pixel at (x, y), y counted from the top.
-  uint32_t Pixel(int x, int y) const {
-    int row = topDown ? y : height - 1 - y;
-    size_t at = offset + (size_t(row) * width + x) * 4;
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16;
-  }
-};
-
 std::vector<fs::path> Screenshots(const fs::path& dir) {
   std::vector<fs::path> found;
   for (const auto& e : fs::directory_iterator(dir))
@@ -197,7 +168,7 @@ TEST_F(Keyboard, ScreenshotSavesTheFrame) {
   EXPECT_TRUE(names.count(name)) << name;
   EXPECT_TRUE(std::regex_match(name, std::regex(R"(Lumivex \d\d-\d\d-\d{4} \d\d-\d\d-\d\d\.bmp)"))) << name;
 
-  Bmp bmp;
+  Screenshot bmp;
   ASSERT_TRUE(bmp.Read(shots[0])) << "a 32-bit BMP";
   EXPECT_EQ(bmp.width, ScreenW);
   EXPECT_EQ(bmp.height, ScreenH);

@@ -361,4 +361,43 @@ class GameRun : public ::testing::Test {
   m.push_back(std::to_string(at) + " play 0");
 }
 
+// --- F2 screenshots ---
+// A 32-bit BMP as the game saves it.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::string bytes;
+  uint32_t offset = 0;
+  bool topDown = false;
+  bool Read(const std::filesystem::path& p) {
+    bytes = ReadAll(p);
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    auto le32 = [&](size_t at) {
+      uint32_t v = 0;
+      for (int b = 0; b < 4; b++) v |= uint32_t(uint8_t(bytes[at + b])) << (8 * b);
+      return v;
+    };
+    offset = le32(10);
+    width = int32_t(le32(18));
+    const int32_t h = int32_t(le32(22));
+    topDown = h < 0;
+    height = topDown ? -h : h;
+    const int bits = uint8_t(bytes[28]) | (uint8_t(bytes[29]) << 8);
+    return bits == 32 && offset + size_t(width) * height * 4 <= bytes.size();
+  }
+  // 0xRRGGBB of the pixel at (x, y), y counted from the top.
+  uint32_t Pixel(int x, int y) const {
+    const int row = topDown ? y : height - 1 - y;
+    const size_t at = offset + (size_t(row) * width + x) * 4;
+    return uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint8_t(bytes[at]);
+  }
+  // Pixels of the box that differ from the same box of another shot.
+  int Differences(const Screenshot& other, int x1, int y1, int x2, int y2) const {
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+      for (int x = x1; x < x2; x++) n += Pixel(x, y) != other.Pixel(x, y) ? 1 : 0;
+    return n;
+  }
+};
+
 }  // namespace
+

@@ -261,41 +261,6 @@ Screens ScreensAt(int w, int h, int logoHeight1280) {
   return s;
 }
 
-struct Shot {
-  int width = 0, height = 0;
-  std::string bytes;
-  uint32_t offset = 0;
-  bool topDown = false;
-  bool Read(const fs::path& p) {
-    bytes = ReadAll(p);
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    auto le32 = [&](size_t at) {
-      uint32_t v = 0;
-      for (int b = 0; b < 4; b++) v |= uint32_t(uint8_t(bytes[at + b])) << (8 * b);
-      return v;
-    };
-    offset = le32(10);
-    width = int32_t(le32(18));
-    const int32_t hh = int32_t(le32(22));
-    topDown = hh < 0;
-    height = topDown ? -hh : hh;
-    return offset + size_t(width) * height * 4 <= bytes.size();
-  }
-  // 0xRRGGBB of the pixel at (x, y) from the top.
-  uint32_t Pixel(int x, int y) const {
-    const int row = topDown ? y : height - 1 - y;
-    const size_t at = offset + (size_t(row) * width + x) * 4;
-    return uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint8_t(bytes[at]);
-  }
-  // Pixels of the box that differ from the same box of another shot.
-  int Differences(const Shot& other, int x1, int y1, int x2, int y2) const {
-    int n = 0;
-    for (int y = y1; y < y2; y++)
-      for (int x = x1; x < x2; x++) n += Pixel(x, y) != other.Pixel(x, y) ? 1 : 0;
-    return n;
-  }
-};
-
 class SettingsRun : public GameRun {
  protected:
   // Preferences beside the program with a language and a window size of the test's choice.
@@ -328,7 +293,7 @@ class SettingsRun : public GameRun {
     for (const char* line : lines) EXPECT_NE(prefs.find(line), std::string::npos) << line << prefs;
   }
   // The run's one screenshot, of w x h; false when it is missing.
-  bool OneShotOfSize(int w, int h, Shot& shot) {
+  bool OneShotOfSize(int w, int h, Screenshot& shot) {
     const std::vector<fs::path> shots = Shots();
     if (shots.size() != 1u || !shot.Read(shots[0])) return false;
     EXPECT_EQ(shot.width, w);
@@ -381,12 +346,12 @@ TEST_F(SettingsRun, HoverAndTheGreyResolutionRow) {
   ASSERT_EQ(Run(s.Text(s.frame + 300)), 0) << ReadAll(root / "stderr.txt");
   const std::vector<fs::path> shots = Shots();
   ASSERT_EQ(shots.size(), 2u);
-  Shot live, grey;
+  Screenshot live, grey;
   ASSERT_TRUE(live.Read(shots[0]) && grey.Read(shots[1]));
   auto blue = [](uint32_t p) { return (p & 255) > 150 && (p >> 16 & 255) < 110; };
   auto white = [](uint32_t p) { return (p >> 16 & 255) > 200 && (p >> 8 & 255) > 200 && (p & 255) > 200; };
   // A row's strip on the panel, from the label's left to the value's right end.
-  auto count = [&](const Shot& shot, int item, auto test) {
+  auto count = [&](const Screenshot& shot, int item, auto test) {
     const Point c = g.SettingsItem(item);
     int n = 0;
     const int half = g.settings.Width * 511 / SettingsDesignWidth;
@@ -483,7 +448,7 @@ TEST_F(SettingsRun, OkAppliesTheSwitchesAndTheLanguage) {
   // The main panel's title changed with the language, and stays as it is while nothing changes.
   const std::vector<fs::path> shots = Shots();
   ASSERT_EQ(shots.size(), 3u);
-  Shot english, german, again;
+  Screenshot english, german, again;
   ASSERT_TRUE(english.Read(shots[0]) && german.Read(shots[1]) && again.Read(shots[2]));
   int x1, y1, x2, y2;
   g.TitleBox(x1, y1, x2, y2);
@@ -533,7 +498,7 @@ TEST_F(SettingsRun, NewWindowSizeAndLanguageReopenOnce) {
   EXPECT_EQ(Count(log, "Load asset (settings_template.png):\t\tOK"), 2u);
   EXPECT_TRUE(Has(log.substr(reopen), "TileSize: \t\t68\r\n")) << log;
 
-  Shot intro;
+  Screenshot intro;
   EXPECT_TRUE(OneShotOfSize(1366, 768, intro));
   ExpectSaved({"Language = fr_FR\r\n", "GameScreen = 1\r\n", "Resolution = 2\r\n"});
 }
@@ -567,7 +532,7 @@ TEST_F(SettingsRun, BorderlessToAWindowOfTheEditedSize) {
       << "the first OK re-opened nothing, the second a 1920 x 1080 window\n"
       << log;
   EXPECT_EQ(Count(log, "Opening screen ("), 2u);
-  Shot shot;
+  Screenshot shot;
   EXPECT_TRUE(OneShotOfSize(1920, 1080, shot));
   ExpectSaved({"GameScreen = 1\r\n", "Resolution = 3\r\n"});
 }
@@ -592,7 +557,7 @@ TEST_F(SettingsRun, WindowToFullScreenAtTheDesktopSize) {
   const std::string log = Log();
   EXPECT_TRUE(Has(log, "Opening screen (Fullscreen):\t\tOK\r\nScreenwidth:\t\t1280\r\nScreenheight:\t\t720\r\n"))
       << log;
-  Shot shot;
+  Screenshot shot;
   ASSERT_TRUE(OneShotOfSize(1280, 720, shot));
   // The gold arrow's tip is the pointer picture's top-left pixel.
   auto gold = [](uint32_t p) {
