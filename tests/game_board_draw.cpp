@@ -32,42 +32,11 @@
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
+#include "tests/game_grab.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int GrabSprite = 900000;
-
-// The back buffer as 0xRRGGBB words, rows top first.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint32_t> px;
-  uint32_t At(int x, int y) const { return px[size_t(y) * width + x]; }
-};
-
-Image Grab() {
-  Image img;
-  // One file per process: tests run side by side.
-  const std::string path = ::testing::TempDir() + "lumivex-board-" + std::to_string(getpid()) + ".bmp";
-  if (GrabScreenToSprite(GrabSprite, 0, 0, ScreenWidth, ScreenHeight) == 0) return img;
-  if (SaveSpriteToFile(GrabSprite, path) == 0) return img;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
-  auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
-  if (b.size() < 54) return img;
-  const uint32_t offset = u32(10);
-  img.width = int(u32(18));
-  img.height = int(u32(22));
-  if (b.size() < offset + size_t(img.width) * img.height * 4) return {};
-  img.px.resize(size_t(img.width) * img.height);
-  for (int y = 0; y < img.height; y++)
-    for (int x = 0; x < img.width; x++) {
-      const uint8_t* p = &b[offset + (size_t(img.height - 1 - y) * img.width + x) * 4];
-      img.px[size_t(y) * img.width + x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
-  return img;
-}
 
 // Pixels of a and b that differ, within the box (x, y, w, h) and outside it.
 struct Diff {

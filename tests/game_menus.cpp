@@ -33,6 +33,7 @@
 #include "platform/screen.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
+#include "tests/game_grab.h"
 
 namespace fs = std::filesystem;
 
@@ -80,42 +81,6 @@ TEST(MenuSizeRules, WidthFromUnroundedAndHeightFromTruncatedHundredths) {
 }
 
 // --- The builders on the real data ---
-
-constexpr int GrabSprite = 900001;
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint32_t> px;  // 0xRRGGBB
-  uint32_t At(int x, int y) const { return px[size_t(y) * width + x]; }
-};
-
-// A box of the back buffer through a BMP file.
-Image GrabBox(int x, int y, int w, int h, const std::string& keepAs = "") {
-  Image img;
-  // CTest runs the cases side by side: each process has a file of its own.
-  const std::string path =
-      keepAs.empty() ? ::testing::TempDir() + "lumivex-menus-" + std::to_string(getpid()) + ".bmp" : keepAs;
-  if (GrabScreenToSprite(GrabSprite, x, y, w, h) == 0) return img;
-  if (SaveSpriteToFile(GrabSprite, path) == 0) return img;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
-  if (b.size() < 54) return img;
-  auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
-  const uint32_t offset = u32(10);
-  img.width = int(u32(18));
-  img.height = int(u32(22));
-  if (b.size() < offset + size_t(img.width) * img.height * 4) return {};
-  img.px.resize(size_t(img.width) * img.height);
-  for (int y = 0; y < img.height; y++)
-    for (int x = 0; x < img.width; x++) {
-      const uint8_t* p = &b[offset + (size_t(img.height - 1 - y) * img.width + x) * 4];
-      img.px[size_t(y) * img.width + x] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
-  return img;
-}
-
-// The whole back buffer; also kept as `keepAs` when that is not empty.
-Image Grab(const std::string& keepAs = "") { return GrabBox(0, 0, ScreenWidth, ScreenHeight, keepAs); }
 
 int R(uint32_t p) { return int(p >> 16 & 255); }
 int G(uint32_t p) { return int(p >> 8 & 255); }
