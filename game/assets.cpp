@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "game/background.h"
@@ -100,20 +101,22 @@ static std::vector<std::string> PictureEntries(int aspectCode) {
 static void StartPicturesAhead(int aspectCode) {
   if (PicturesAhead) return;
   PicturesAhead = true;
-  int pack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
-  if (pack == 0) return;
-  // Not cleared, as AllocBlock's blocks: only the extracted bytes are read.
-  unsigned char* block = AllocBlock(SplashBlockSize);
-  if (block != nullptr) {
+  // Read on a thread of its own, through a reader of its own: the font and the sounds go on
+  // meanwhile through the numbered packs.
+  FeedPicturesAhead([path = DataPackPath(), names = PictureEntries(aspectCode)] {
+    PackReader pack(path, BlzPackFormat);
+    if (!pack.IsOpen()) return;
+    // Not cleared, as AllocBlock's blocks: only the extracted bytes are read.
+    std::unique_ptr<unsigned char, decltype(&std::free)> block(
+        static_cast<unsigned char*>(std::malloc(SplashBlockSize)), &std::free);
+    if (!block) return;
     bool splash = true;
-    for (const std::string& name : PictureEntries(aspectCode)) {
-      int count = ExtractPackEntryToMemory(pack, block, splash ? SplashBlockSize : PictureBlockSize, name);
-      if (count > 0) DecodePictureAhead(block, count);
+    for (const std::string& name : names) {
+      int count = pack.Extract(block.get(), splash ? SplashBlockSize : PictureBlockSize, name);
+      if (count > 0) DecodePictureAhead(block.get(), count);
       splash = false;
     }
-    std::free(block);
-  }
-  ClosePackFile(pack);
+  });
 }
 
 static void EndPicturesAhead() {

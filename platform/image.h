@@ -1,6 +1,7 @@
 // Picture service: numbered pictures decoded from PNG (8-bit BGRA in memory), scaled and drawn onto sprites.
 // This module also owns EnablePngDecoder.
 #pragma once
+#include <functional>
 #include <string>
 
 // Registers the PNG decoder (libpng is always linked in; kept for the start-up sequence).
@@ -24,5 +25,8 @@ int GetImageHandle(int image);   // what DrawImageAt takes; 0 when no such pictu
 // same bytes takes the finished picture (waiting for it if it is still being decoded) instead of
 // decoding them itself. Those calls give the same results, on good and on damaged data alike.
 void DecodePictureAhead(const void* data, int size);
-// Drops what was decoded ahead and not taken, after the decodes under way have finished.
+// Runs feed on a thread of its own, to read pictures and hand them to DecodePictureAhead while the
+// caller goes on (on the calling thread when no thread can be had). ForgetPicturesAhead waits for it.
+void FeedPicturesAhead(std::function<void()> feed);
+// Drops what was decoded ahead and not taken, after the feeder and the decodes under way have finished.
 void ForgetPicturesAhead();

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string_view>
@@ -88,7 +89,21 @@ class Pool {
     return true;
   }
 
+  // Runs feed on a thread of its own (here, when none can be had); it hands its pictures to Add.
+  void Feed(std::function<void()> feed) {
+    JoinFeeder();
+    try {
+      std::lock_guard<std::mutex> hold(feederLock_);
+      feeder_ = std::thread(feed);
+      return;
+    } catch (const std::system_error&) {
+    }
+    feed();
+  }
+
   void Stop() {
+    // The feeder first: what it adds after this would outlive the stop.
+    JoinFeeder();
     std::vector<std::thread> threads;
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -104,6 +119,11 @@ class Pool {
   }
 
  private:
+  void JoinFeeder() {
+    std::lock_guard<std::mutex> hold(feederLock_);
+    if (feeder_.joinable()) feeder_.join();
+  }
+
   void Work() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
@@ -132,6 +152,8 @@ class Pool {
   std::deque<std::shared_ptr<Job>> queue_;  // not yet started
   std::vector<std::thread> threads_;
   bool stopping_ = false;
+  std::mutex feederLock_;  // held by the calls that start or join the feeder, never by the feeder
+  std::thread feeder_;
 };
 
 Pool& ThePool() {
@@ -144,6 +166,10 @@ Pool& ThePool() {
 void DecodePictureAhead(const void* data, int size) {
   if (!data || size <= 0) return;
   ThePool().Add(data, size_t(size));
+}
+
+void FeedPicturesAhead(std::function<void()> feed) {
+  if (feed) ThePool().Feed(std::move(feed));
 }
 
 void ForgetPicturesAhead() { ThePool().Stop(); }

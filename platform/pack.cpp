@@ -166,28 +166,63 @@ bool WriteAll(FILE* f, const void* data, size_t n) { return n == 0 || std::fwrit
 void EnableBlzPackFormat() { gBlzEnabled = true; }
 void EnableZipPackFormat() { gZipEnabled = true; }
 
+namespace {
+
+bool OpenForReading(Pack& pack, const std::string& path, int format) {
+  pack.format = format;
+  if (format == BlzPackFormat && gBlzEnabled) {
+    pack.file = std::fopen(path.c_str(), "rb");
+    if (!pack.file) return false;
+    char magic[4];
+    if (std::fread(magic, 1, 4, pack.file) != 4) return false;
+    if (std::memcmp(magic, "2zlp", 4) == 0)
+      pack.headerSize = 18;
+    else if (std::memcmp(magic, "1zlp", 4) == 0)
+      pack.headerSize = 24;
+    else
+      return false;
+    return true;
+  }
+  if (format == ZipPackFormat && gZipEnabled) {
+    pack.zip = std::make_unique<ZipPack>();
+    return pack.zip->Open(path);
+  }
+  return false;
+}
+
+int ExtractToMemory(Pack& p, void* buffer, int bufferSize, const std::string& name) {
+  if (p.zip) return p.zip->ExtractToMemory(buffer, bufferSize, name);
+  const BlzEntry* e = PickEntry(p, name);
+  if (!e || bufferSize < 0 || e->entrySize > static_cast<uint64_t>(bufferSize)) return -1;
+  if (!buffer && e->entrySize > 0) return -1;
+  return ReadEntry(p, *e, static_cast<uint8_t*>(buffer), static_cast<size_t>(bufferSize));
+}
+
+}  // namespace
+
 int OpenPackFile(int number, const std::string& path, int format) {
   if (number < -1) return 0;
   auto pack = std::make_unique<Pack>();
-  pack->format = format;
-  if (format == BlzPackFormat && gBlzEnabled) {
-    pack->file = std::fopen(path.c_str(), "rb");
-    if (!pack->file) return 0;
-    char magic[4];
-    if (std::fread(magic, 1, 4, pack->file) != 4) return 0;
-    if (std::memcmp(magic, "2zlp", 4) == 0)
-      pack->headerSize = 18;
-    else if (std::memcmp(magic, "1zlp", 4) == 0)
-      pack->headerSize = 24;
-    else
-      return 0;
-  } else if (format == ZipPackFormat && gZipEnabled) {
-    pack->zip = std::make_unique<ZipPack>();
-    if (!pack->zip->Open(path)) return 0;
-  } else {
-    return 0;
-  }
+  if (!OpenForReading(*pack, path, format)) return 0;
   return RegisterPack(number, std::move(pack));
+}
+
+struct PackReader::State {
+  Pack pack;
+  bool open = false;
+};
+
+PackReader::PackReader(const std::string& path, int format) : state_(std::make_unique<State>()) {
+  state_->open = OpenForReading(state_->pack, path, format);
+}
+
+PackReader::~PackReader() = default;
+
+bool PackReader::IsOpen() const { return state_->open; }
+
+int PackReader::Extract(void* buffer, int bufferSize, const std::string& name) {
+  if (!state_->open || name.empty()) return -1;
+  return ExtractToMemory(state_->pack, buffer, bufferSize, name);
 }
 
 void ClosePackFile(int number) {
@@ -199,12 +234,7 @@ void ClosePackFile(int number) {
 
 int ExtractPackEntryToMemory(int number, void* buffer, int bufferSize, const std::string& name) {
   Pack* p = FindPack(number);
-  if (!p) return -1;
-  if (p->zip) return p->zip->ExtractToMemory(buffer, bufferSize, name);
-  const BlzEntry* e = PickEntry(*p, name);
-  if (!e || bufferSize < 0 || e->entrySize > static_cast<uint64_t>(bufferSize)) return -1;
-  if (!buffer && e->entrySize > 0) return -1;
-  return ReadEntry(*p, *e, static_cast<uint8_t*>(buffer), static_cast<size_t>(bufferSize));
+  return p ? ExtractToMemory(*p, buffer, bufferSize, name) : -1;
 }
 
 int ExtractPackEntryToFile(int number, const std::string& path, const std::string& name) {

@@ -1,6 +1,7 @@
 // The pack service: numbered packs (data packs and ZIP archives), their entries, extraction, and the pack writer.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // --- Pack formats ---
@@ -33,6 +34,24 @@ int ExtractPackEntryToMemory(int pack, void* buffer, int bufferSize, const std::
 // could not be written completely is deleted, and a data-pack entry that cannot be extracted makes
 // no file at all.
 int ExtractPackEntryToFile(int pack, const std::string& path, const std::string& name);
+
+// --- Reading apart from the numbered packs ---
+// A pack opened for extraction alone, outside the numbers: it may be used on another thread while
+// the service goes on with its numbered packs (one thread per reader at a time). Extract is
+// ExtractPackEntryToMemory by name; an empty name is -1, there being no enumeration.
+class PackReader {
+ public:
+  PackReader(const std::string& path, int format);
+  ~PackReader();
+  PackReader(const PackReader&) = delete;
+  PackReader& operator=(const PackReader&) = delete;
+  bool IsOpen() const;
+  int Extract(void* buffer, int bufferSize, const std::string& name);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // --- Enumeration ---
 // ExaminePackEntries starts before the first entry (1; 0 for a number that names no open pack);

@@ -36,6 +36,7 @@ constexpr size_t kArenaFrom = size_t(64) << 10;
 // Address space of the arena (reserved, not committed); blocks beyond it come from the heap.
 constexpr size_t kArenaSize = size_t(1) << 30;
 constexpr size_t kWarmStep = size_t(2) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
 
 // The arena: one reserved range handed out front to back; a freed block is kept for the next
 // block of its size (the menus are rebuilt at the same sizes). Its front is warmed ahead of use by
@@ -103,12 +104,17 @@ class Arena {
   bool Reserve() {
     if (base_) return true;
     if (failed_) return false;
-    void* p = mmap(nullptr, kArenaSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    // Aligned to a huge page and asking for huge pages: a fault then brings 2 MiB, and on this
+    // kind of virtual machine that is some 20 times cheaper per byte than 4 KiB at a time.
+    void* p = mmap(nullptr, kArenaSize + kHugePage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) {
       failed_ = true;
       return false;
     }
-    base_ = static_cast<char*>(p);
+    auto at = reinterpret_cast<uintptr_t>(p);
+    base_ = reinterpret_cast<char*>((at + kHugePage - 1) & ~uintptr_t(kHugePage - 1));
+    madvise(base_, kArenaSize, MADV_HUGEPAGE);  // a hint; without it the pages are small
     return true;
   }
 

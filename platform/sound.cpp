@@ -2,6 +2,7 @@
 #include "platform/sound.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -32,8 +33,29 @@ constexpr size_t kMaxDecodedBytes = size_t(512) << 20;
 constexpr size_t kMaxActive = 256;      // playing or paused playbacks at once
 constexpr size_t kMaxDormant = 4096;    // stopped and ended playbacks still answering their status
 
+// Growing a buffer leaves the new samples unset: the decoder writes every one it keeps, and the
+// zeroing of a minute of music alone (10 MB of fresh pages) took longer than its decoding.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+
 struct SoundData {
-  std::vector<int16_t> pcm;  // interleaved stereo at MixRate
+  std::vector<int16_t, UnsetAllocator<int16_t>> pcm;  // interleaved stereo at MixRate
   uint32_t frames = 0;
 };
 
@@ -264,6 +286,15 @@ bool DecodeStretch(const unsigned char* data, size_t size, int64_t first, int64_
   return true;
 }
 
+// The stretches fault in the buffer's pages side by side; in 2 MiB pages that costs a fraction of
+// what 4 KiB pages do. Only the whole huge pages inside the buffer can be asked for.
+void AskForHugePages(void* data, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // A long stream in the mixer's format is decoded in stretches side by side; the samples are the
 // same as from one reader, since every reader starts exactly at its stretch's first frame.
 std::shared_ptr<SoundData> DecodeOggInParallel(const unsigned char* data, size_t size, int64_t total) {
@@ -273,6 +304,7 @@ std::shared_ptr<SoundData> DecodeOggInParallel(const unsigned char* data, size_t
   if (parts < 2) return nullptr;
   auto out = std::make_shared<SoundData>();
   out->pcm.resize(size_t(total) * MixChannels);
+  AskForHugePages(out->pcm.data(), out->pcm.size() * sizeof(int16_t));
   std::vector<int64_t> bounds(size_t(parts) + 1);
   for (int64_t i = 0; i <= parts; ++i) bounds[size_t(i)] = total * i / parts;
   std::vector<char> ok(size_t(parts), 0);

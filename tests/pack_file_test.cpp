@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/pack.h"
@@ -126,6 +127,39 @@ TEST_F(PackFile, LookupTakesTheFirstExactNameAndChecksTheBuffer) {
   EXPECT_EQ(Extract(pack, "raw", 2999).first, -1);
   EXPECT_EQ(Extract(pack, "").first, -1);  // no enumeration, so no current entry
   EXPECT_EQ(Extract(pack, "missing").first, -1);
+}
+
+TEST_F(PackFile, AReaderApartExtractsOnAnotherThreadBesideTheNumberedPacks) {
+  Bytes big = Compressible(50000);
+  MakePack(Path("p.data"), {{"Big.bin", big}, {"twice", B("first")}, {"twice", B("second")}}, 0);
+  int pack = OpenPackFile(-1, Path("p.data"), BlzPackFormat);
+  ASSERT_NE(pack, 0);
+  std::vector<std::pair<int, Bytes>> apart;
+  std::thread reader([&] {
+    PackReader r(Path("p.data"), BlzPackFormat);
+    for (const char* name : {"Big.bin", "twice", "missing", ""}) {
+      Bytes buf(60000);
+      int n = r.Extract(buf.data(), int(buf.size()), name);
+      buf.resize(n > 0 ? size_t(n) : 0);
+      apart.emplace_back(n, buf);
+    }
+    Bytes small(100);
+    apart.emplace_back(r.Extract(small.data(), 100, "Big.bin"), Bytes());
+  });
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Extract(pack, "Big.bin", 50000).first, 50000);
+  reader.join();
+  ASSERT_EQ(apart.size(), 5u);
+  EXPECT_EQ(apart[0], std::make_pair(50000, big));
+  EXPECT_EQ(apart[1], std::make_pair(5, B("first")));
+  EXPECT_EQ(apart[2].first, -1);
+  EXPECT_EQ(apart[3].first, -1) << "a reader has no current entry";
+  EXPECT_EQ(apart[4].first, -1) << "the buffer is checked as by the numbered call";
+
+  WriteAll(Path("no.data"), B("zip?"));
+  EXPECT_FALSE(PackReader(Path("no.data"), BlzPackFormat).IsOpen());
+  EXPECT_FALSE(PackReader(Path("absent.data"), BlzPackFormat).IsOpen());
+  Bytes buf(10);
+  EXPECT_EQ(PackReader(Path("absent.data"), BlzPackFormat).Extract(buf.data(), 10, "twice"), -1);
 }
 
 TEST_F(PackFile, WriterStoresRawWhatDoesNotShrink) {

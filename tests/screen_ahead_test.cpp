@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/draw.h"
@@ -73,6 +74,23 @@ TEST_F(ScreenAhead, OnlyTheSameBytesTakeADecodedPicture) {
   ForgetPicturesAhead();
   ASSERT_NE(LoadSpriteFromMemory(3, c.data(), int(c.size()), SpriteAlphaBlending), 0);
   EXPECT_EQ(SpritePixel(3, 0, 0), 0xFF445566u);
+}
+
+TEST_F(ScreenAhead, AFeederHandsPicturesOverFromItsOwnThread) {
+  const auto red = Picture(0xFFFF0000), blue = Picture(0xFF0000FF, 9, 9);
+  std::thread::id fed;
+  FeedPicturesAhead([&] {
+    fed = std::this_thread::get_id();
+    for (const auto* p : {&red, &blue}) DecodePictureAhead(p->data(), int(p->size()));
+  });
+  // Whether or not the feeder has got to a picture yet, the load gives the same result.
+  ASSERT_NE(LoadSpriteFromMemory(1, blue.data(), int(blue.size()), SpriteAlphaBlending), 0);
+  EXPECT_EQ(SpritePixel(1, 8, 8), 0xFF0000FFu);
+  ForgetPicturesAhead();  // waits for the feeder
+  EXPECT_NE(fed, std::thread::id());
+  EXPECT_NE(fed, std::this_thread::get_id());
+  ASSERT_NE(LoadSpriteFromMemory(2, red.data(), int(red.size()), SpriteAlphaBlending), 0);
+  EXPECT_EQ(SpritePixel(2, 0, 0), 0xFFFF0000u);
 }
 
 TEST_F(ScreenAhead, CopiesAreIndependentOnceDrawnOn) {
