@@ -33,6 +33,7 @@
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "tests/game_grab.h"
+#include "tests/game_in_process.h"
 
 namespace fs = std::filesystem;
 
@@ -63,23 +64,7 @@ bool SameBox(const Image& a, const Image& b, int x, int y, int w, int h) {
 class BoardScreenTest : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
-    // A failed start or a missing asset ends the process with exit code 0 through the game's
-    // fatal path; that must not read as a passed test.
-    std::atexit([] {
-      if (!finished) std::_Exit(1);
-    });
-    InitUiLibraries();
-    EnablePngDecoder();
-    EnableBlzPackFormat();
-    EnableZipPackFormat();
-    EnableOggSoundDecoder();
-    PrepareGame();
-    // Headless, and the game folder beside the test program when the run does not name one.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const char* dir = std::getenv("LUMIVEX_GAME_DIR");
-    GameDir = dir && *dir ? std::string(dir) + "/" : GetDirectoryPart(GetProgramPath()) + "Lumivex/";
-    if (!fs::exists(GameDir + "Lumivex.data")) return;  // each test fails on its own below
+    if (!StartGameInProcess()) return;  // each test fails on its own below
     LoadLanguage(GameDir + "Lumivex.languages", "en_GB");  // the mode labels' texts
     StartServices();
     // Only the font of the first pack pass is needed here; decoding the music would double the
@@ -92,11 +77,8 @@ class BoardScreenTest : public ::testing::TestWithParam<int> {
     ready = true;
   }
   static void TearDownTestSuite() {
-    finished = true;
     std::remove((::testing::TempDir() + "lumivex-board-" + std::to_string(getpid()) + ".bmp").c_str());
-    CloseScreenDevice();
-    CloseWindowSlot(-1);
-    RemoveGameTempFolder();
+    EndGameInProcess();
   }
 
   void SetUp() override {
@@ -147,7 +129,6 @@ class BoardScreenTest : public ::testing::TestWithParam<int> {
 
   int T = 0;
   static inline bool ready = false;
-  static inline bool finished = false;
   static inline int openResolution = -1;
 };
 

@@ -34,6 +34,7 @@
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "tests/game_grab.h"
+#include "tests/game_in_process.h"
 
 namespace fs = std::filesystem;
 
@@ -129,36 +130,17 @@ const Screen Screens[] = {{1, 720}, {2, 768}, {3, 1080}};
 
 // The game's services and data for the whole program: started once, before the first suite.
 bool ready = false;
-bool finished = false;
 
 class GameData : public ::testing::Environment {
  public:
   void SetUp() override {
-    // A failed start or a missing asset ends the process with exit code 0 through the game's
-    // fatal path; that must not read as a passed test.
-    std::atexit([] {
-      if (!finished) std::_Exit(1);
-    });
-    InitUiLibraries();
-    EnablePngDecoder();
-    EnableZipPackFormat();
-    EnableBlzPackFormat();
-    EnableOggSoundDecoder();
-    PrepareGame();
-    const char* dir = std::getenv("LUMIVEX_GAME_DIR");
-    GameDir = std::string(dir ? dir : "") + "/";
-    if (!fs::exists(GameDir + "Lumivex.data")) return;  // each test fails on its own below
+    if (!StartGameInProcess()) return;  // each test fails on its own below
     StartLanguages();
     StartServices();
     LoadFontAndSounds();
     ready = true;
   }
-  void TearDown() override {
-    finished = true;
-    CloseScreenDevice();
-    CloseWindowSlot(-1);
-    RemoveGameTempFolder();
-  }
+  void TearDown() override { EndGameInProcess(); }
 };
 ::testing::Environment* const gameData = ::testing::AddGlobalTestEnvironment(new GameData);
 

@@ -28,29 +28,16 @@
 #include "platform/sprite.h"
 #include "platform/system.h"
 
-namespace {
+#include "tests/game_in_process.h"
 
-// A failed screen or a missing asset ends the process with exit code 0 through the game's fatal
-// path; that must not read as a passed test.
-bool finished = false;
+namespace {
 
 class SettingsBuild : public ::testing::Test {
  protected:
   static inline bool ready = false;
 
   static void SetUpTestSuite() {
-    std::atexit([] {
-      if (!finished) std::_Exit(1);
-    });
-    InitUiLibraries();
-    EnablePngDecoder();
-    EnableZipPackFormat();
-    EnableBlzPackFormat();
-    EnableOggSoundDecoder();
-    PrepareGame();
-    const char* dir = std::getenv("LUMIVEX_GAME_DIR");
-    GameDir = std::string(dir ? dir : "") + "/";
-    if (!std::filesystem::exists(GameDir + "Lumivex.data")) return;
+    if (!StartGameInProcess()) return;
     Language = "en_GB";
     StartLanguages();
     StartServices();
@@ -69,12 +56,7 @@ class SettingsBuild : public ::testing::Test {
     FinishScreenSetup();
     ready = true;
   }
-  static void TearDownTestSuite() {
-    finished = true;
-    CloseScreenDevice();
-    CloseWindowSlot(-1);
-    RemoveGameTempFolder();
-  }
+  static void TearDownTestSuite() { EndGameInProcess(); }
   void SetUp() override { ASSERT_TRUE(ready) << "the game data is missing in " << GameDir; }
 
   // Every row picture of the current build, resolutions and languages.

@@ -30,20 +30,14 @@
 
 namespace {
 
-constexpr const char* Seed = "20240305";
-
 // --- The script and what it should make the game do ---
 
-class Walk {
+class Walk : public Script {
  public:
   Walk(const Geometry& g, bool fullScreen) : g_(g), full_(fullScreen) {}
 
-  int frame = 300;  // the main menu stands well before this frame
-  std::vector<long> clicks;        // frames of the expected click sounds
   std::vector<long> places;        // frames at which a drop must place its shape
   std::vector<std::string> music;  // "frame op track" of every expected music operation
-
-  void Add(int f, const std::string& action) { lines_.push_back({f, action}); }
 
   // A click: move, press, release. The click acts on the press in full screen and on the
   // release in the window modes; either way its sound carries that action's frame.
@@ -67,54 +61,16 @@ class Walk {
     frame += frames + 3;
     return at;
   }
-  // A drag from a slot to a point over the board; gives the frame of the release.
-  long Drag(Point from, Point to) {
-    Add(frame, Move(from));
-    Add(frame + 1, "down");
-    Add(frame + 2, Move(to));
-    Add(frame + 3, "up");
-    frame += 4;
-    return frame - 1;
-  }
   void Music(long at, const char* op, int track) {
     music.push_back(std::to_string(at) + " " + op + " " + std::to_string(track));
   }
   void ToGameMusic(long at) { Music(at, "stop", 0), Music(at, "play", 1); }
   void ToMenuMusic(long at) { Music(at, "stop", 1), Music(at, "play", 0); }
-
-  // Drags from the three slots in turn onto the cells of an 8-column board in a scattered order,
-  // which leaves holes that soon stop every shape, until `attempts` drags are made.
-  void Sweep(int attempts) {
-    for (int n = 0; n < attempts; n++) {
-      int k = (n * 37) % 64;
-      Drag(g_.slots[n % 3], g_.Cell(8, k % 8, k / 8));
-    }
-  }
-  // Drops every action from frame `end` on (and at `end` too unless keepEnd), then moves the
-  // pointer off every item and lets go of the button, so that nothing pending acts later.
-  void CutAt(long end, bool keepEnd) {
-    std::vector<std::pair<int, std::string>> kept;
-    for (const auto& l : lines_)
-      if (l.first < end || (keepEnd && l.first == end)) kept.push_back(l);
-    lines_ = kept;
-    Add(static_cast<int>(end + 1), "move 5 5");
-    Add(static_cast<int>(end + 1), "up");
-    frame = static_cast<int>(end + 3);
-  }
-
-  std::string Text(int limit) const {
-    std::vector<std::pair<int, std::string>> sorted = lines_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string s;
-    for (const auto& l : sorted) s += std::to_string(l.first) + " " + l.second + "\n";
-    return s + std::to_string(limit) + " limit\n";
-  }
+  void Sweep(int attempts) { Script::Sweep(g_, attempts); }
 
  private:
-  static std::string Move(Point p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y); }
   const Geometry& g_;
   bool full_;
-  std::vector<std::pair<int, std::string>> lines_;
 };
 
 // Nine best scores as the score file holds them: mode outer, size inner, little-endian.
@@ -134,77 +90,8 @@ int ScoreAt(const std::string& file, int mode, int size) {
   return static_cast<int>(v);
 }
 
-class Walkthrough : public ::testing::Test {
+class Walkthrough : public GameRun {
  protected:
-  fs::path root, game;
-
-  void SetUp() override {
-    const fs::path source = SourceGameDir();
-    if (!fs::exists(source / "lumivex") || !fs::exists(source / "Lumivex.data"))
-      GTEST_SKIP() << "the game folder is not built";
-    char tmpl[] = "/tmp/lumivex-walk-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    game = root / "game";
-    fs::create_directories(game);
-    fs::create_directories(root / "home");
-    for (const char* f : {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"})
-      if (fs::exists(source / f)) fs::copy(source / f, game / f, fs::copy_options::overwrite_existing);
-  }
-
-  void TearDown() override {
-    if (!root.empty()) fs::remove_all(root);
-  }
-
-  // Runs the program on `script`. With stopAtGameEnd >= 0 the run is cut short as soon as the
-  // trace shows a game's end from that frame on. Gives the exit status (-1 when cut short).
-  int Run(const std::string& script, long stopAtGameEnd = -1) {
-    WriteAll(root / "script.txt", script);
-    fs::remove(root / "trace.txt");
-    std::map<std::string, std::string> env = {
-        {"SDL_VIDEODRIVER", "offscreen"},
-        {"SDL_AUDIODRIVER", "dummy"},
-        {"HOME", (root / "home").string()},
-        {"XDG_DATA_HOME", (root / "home").string()},
-        {"TMPDIR", root.string()},
-        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
-        {"LUMIVEX_DESKTOP_SIZE", std::to_string(ScreenW) + "x" + std::to_string(ScreenH)},
-        {"LUMIVEX_RANDOM_SEED", Seed},
-        {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()},
-        {"PATH", Env("PATH")},
-    };
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<std::string> envStrings;
-      for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
-      KeepSanitizerOptions(envStrings);
-      std::vector<char*> envp;
-      for (auto& s : envStrings) envp.push_back(s.data());
-      envp.push_back(nullptr);
-      std::string program = (game / "lumivex").string();
-      char* args[] = {program.data(), nullptr};
-      if (chdir(game.c_str()) != 0) _exit(127);
-      if (!freopen((root / "stderr.txt").c_str(), "w", stderr)) _exit(127);
-      if (!freopen("/dev/null", "w", stdout)) _exit(127);
-      execve(args[0], args, envp.data());
-      _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    int wstatus = 0;
-    for (;;) {
-      pid_t done = waitpid(pid, &wstatus, WNOHANG);
-      if (done == pid) return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-      bool stop = std::chrono::steady_clock::now() > deadline;
-      if (!stop && stopAtGameEnd >= 0) stop = GameEndFrame(ReadTrace(root / "trace.txt"), stopAtGameEnd) >= 0;
-      if (stop) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &wstatus, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-
   // Finds where the sweep that `walk` ends with brings its game to an end, and cuts the walk
   // there. Gives the end frame and the sound that marked it (5 game over, 7 a new best).
   long PlayToTheEnd(Walk& walk, long gameStart, int& endSound) {
@@ -224,13 +111,8 @@ class Walkthrough : public ::testing::Test {
 
   void WalkThrough(int gameScreen) {
     const bool full = gameScreen == ScreenFullscreen;
-    int logoHeight = LogoHeight((game / "Lumivex.data").string());
-    ASSERT_GT(logoHeight, 0);
-    const Geometry g = MakeGeometry(logoHeight);
-
-    WriteAll(game / "Lumivex.prefs",
-             "\xEF\xBB\xBF\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = 1\r\nGameScreen = " +
-                 std::to_string(gameScreen) + "\r\nResolution = 1\r\nSounds = 1\r\nMusicVolume = 100\r\n");
+    const Geometry g = Layout();
+    Prefs(gameScreen, 1, 1, 100);
     // The pair played to its end starts at 0; two others hold scores that no game here reaches.
     int best[4][4] = {};
     best[1][1] = 4321;

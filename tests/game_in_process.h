@@ -1,0 +1,50 @@
+// In-process tests of the game: the program's first start-up steps, the game folder, and the
+// guard that keeps a fatal path's exit from passing for a finished run.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/startup.h"
+#include "platform/file.h"
+#include "platform/image.h"
+#include "platform/pack.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+
+namespace {
+
+inline bool gameRunFinished = false;
+
+// The decoders, the pack formats and the game's tables, as the program's first step makes them,
+// headless unless the run says otherwise; GameDir is LUMIVEX_GAME_DIR, or the game folder beside
+// the test program. False when that folder holds no data pack: each test then fails on its own.
+inline bool StartGameInProcess() {
+  // A failed start or a missing asset ends the process with exit code 0 through the game's fatal
+  // path; that must not read as a passed test.
+  std::atexit([] {
+    if (!gameRunFinished) std::_Exit(1);
+  });
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  InitUiLibraries();
+  EnablePngDecoder();
+  EnableZipPackFormat();
+  EnableBlzPackFormat();
+  EnableOggSoundDecoder();
+  PrepareGame();
+  const char* dir = std::getenv("LUMIVEX_GAME_DIR");
+  GameDir = dir && *dir ? std::string(dir) + "/" : GetDirectoryPart(GetProgramPath()) + "Lumivex/";
+  return std::filesystem::exists(GameDir + "Lumivex.data");
+}
+
+// The end of the run: the screen and its windows closed, the game's temporary folder removed.
+inline void EndGameInProcess() {
+  gameRunFinished = true;
+  CloseScreenDevice();
+  CloseWindowSlot(-1);
+  RemoveGameTempFolder();
+}
+
+}  // namespace
