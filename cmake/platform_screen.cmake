@@ -2,6 +2,7 @@
 add_library(lumivex_screen STATIC
   ${PROJECT_SOURCE_DIR}/platform/screen.cpp
   ${PROJECT_SOURCE_DIR}/platform/sprite.cpp
+  ${PROJECT_SOURCE_DIR}/platform/frame_cache.cpp
   ${PROJECT_SOURCE_DIR}/platform/draw.cpp
   ${PROJECT_SOURCE_DIR}/platform/font.cpp
   ${PROJECT_SOURCE_DIR}/platform/image.cpp

@@ -292,13 +292,14 @@ void ClearScreenColor(int colour) {
   SDL_Renderer* r = screen_state::Renderer();
   if (!r) return;
   uint32_t c = uint32_t(colour);
-  SDL_SetRenderDrawColor(r, Uint8(c & 0xFF), Uint8((c >> 8) & 0xFF), Uint8((c >> 16) & 0xFF), 255);
-  if (gViewX != 0 || gViewY != 0) {
-    SDL_Rect all{0, 0, gScreenW, gScreenH};
-    SDL_RenderFillRect(r, &all);
-  } else {
-    SDL_RenderClear(r);
-  }
+  screen_state::DrawOp op;
+  op.kind = screen_state::DrawOp::Clear;
+  op.colour = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  op.w = gScreenW;
+  op.h = gScreenH;
+  // Inside a larger window only the screen's own box is cleared.
+  op.whole = gViewX == 0 && gViewY == 0;
+  screen_state::SubmitDraw(op);
 }
 
 void SetTargetFrameRate(int fps) {
@@ -310,7 +311,10 @@ void PresentFrame() {
   if (platform_internal::TakeRenderReset()) gDeviceLost = true;
   if (gScreenWindow) {
     if (gDeviceLost) RestoreDevice();
-    if (gRenderer && !gDeviceLost) SDL_RenderPresent(gRenderer);
+    if (gRenderer && !gDeviceLost) {
+      screen_state::EndFrameDraws();
+      SDL_RenderPresent(gRenderer);
+    }
   }
   if (gTargetFps > 0 && !platform_internal::FrameCapDisabled()) {
     auto period = std::chrono::nanoseconds(1000000000LL / gTargetFps);

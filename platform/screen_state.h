@@ -59,6 +59,33 @@ Sprite* FindSpriteByHandle(uint32_t handle);
 void DropAllTextures();          // before the renderer goes away; sprites upload again on next draw
 void FreeAllSprites();
 
+// --- drawing on the screen (sprite.cpp, frame_cache.cpp) ---
+// One draw onto the screen, as the frame cache compares them: a picture is its sprite's handle
+// and the stamp of its shown picture, so a sprite drawn on or replaced draws as another.
+struct DrawOp {
+  enum Kind : uint8_t { Clear, Box, Picture } kind = Picture;
+  bool whole = false;          // Clear: the whole target, not just the box
+  uint8_t mod = 255;           // Box: the colour's alpha; Picture: the alpha modulation
+  int mode = 0;                // an SDL_BlendMode; 0 is none
+  uint32_t colour = 0;         // Clear, Box: 0xRRGGBB
+  uint32_t handle = 0;         // Picture
+  uint64_t stamp = 0;          // Picture
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const DrawOp&) const = default;
+};
+void RunDraw(const DrawOp& op);            // onto the renderer's current target, now
+bool DrawStillPossible(const DrawOp& op);  // its sprite is there and shows what it showed
+
+// The frame cache. A frame that begins with the same draws as the two frames before it (a board
+// under moving pieces) gets those draws from one picture of them, made once: the drawing of most
+// of a screen through a software rasteriser is what a frame costs most. Draws go through
+// SubmitDraw; whatever changes a sprite or reads the screen calls SettleDraws first, so that every
+// draw still owed is made with the pictures as they were.
+void SubmitDraw(const DrawOp& op);
+void SettleDraws();
+void EndFrameDraws();     // before the present
+void DropFrameCache();    // before the renderer goes, or when the view changes
+
 // --- screen (screen.cpp) ---
 SDL_Renderer* Renderer();        // nullptr when no screen is open
 bool ScreenOpen();

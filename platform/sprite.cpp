@@ -12,6 +12,7 @@
 #include "platform/screen_state.h"
 
 using screen_pixels::Pixels;
+using screen_state::DrawOp;
 using screen_state::Sprite;
 
 namespace {
@@ -28,6 +29,7 @@ void ReleaseTexture(Sprite& s) {
 }
 
 void Release(Sprite& s) {
+  screen_state::SettleDraws();
   screen_state::ForgetDrawingTarget(s.handle);
   gByHandle.erase(s.handle);
   ReleaseTexture(s);
@@ -124,43 +126,83 @@ void Draw(int number, int x, int y, How how, int alpha) {
     alpha = std::clamp(alpha, 0, 255);
     if (alpha == 0) return;
   }
+  EnsureShown(*s);
+  DrawOp op;
+  op.x = x;
+  op.y = y;
+  op.w = s->displayW;
+  op.h = s->displayH;
   // One colour all over (a full-screen veil): a blended box is the same picture at a fraction of
   // the cost of blending a texture of that size.
-  EnsureShown(*s);
   if (s->shownUniform && how != How::Opaque) {
     uint32_t c = s->shownColour;
     int a = int(c >> 24);
     if (how == How::Faded && alpha < 255) a = (a * alpha + 127) / 255;
     if (a == 0) return;
-    SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(a));
-    SDL_Rect box{x, y, s->displayW, s->displayH};
-    SDL_RenderFillRect(r, &box);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    return;
+    op.kind = DrawOp::Box;
+    op.colour = c & 0x00FFFFFFu;
+    op.mod = Uint8(a);
+    op.mode = a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  } else {
+    op.kind = DrawOp::Picture;
+    op.handle = s->handle;
+    op.stamp = s->shownStamp;
+    op.mode = SDL_BLENDMODE_BLEND;
+    if (how == How::Opaque) {
+      op.mode = SDL_BLENDMODE_NONE;
+    } else if (how == How::Faded && alpha < 255) {
+      op.mod = Uint8(alpha);
+    } else if (s->shownOpaque) {
+      op.mode = SDL_BLENDMODE_NONE;  // nothing to blend: a plain copy is much cheaper
+    }
   }
-  SDL_Texture* t = EnsureTexture(*s, r);
-  if (!t) return;
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  Uint8 mod = 255;
-  if (how == How::Opaque) {
-    mode = SDL_BLENDMODE_NONE;
-  } else if (how == How::Faded && alpha < 255) {
-    mod = Uint8(alpha);
-  } else if (s->shownOpaque) {
-    mode = SDL_BLENDMODE_NONE;  // nothing to blend: a plain copy is much cheaper
-  }
-  SDL_SetTextureBlendMode(t, mode);
-  SDL_SetTextureAlphaMod(t, mod);
-  SDL_Rect dst{x, y, s->displayW, s->displayH};
-  SDL_RenderCopy(r, t, nullptr, &dst);
+  screen_state::SubmitDraw(op);
 }
 
 }  // namespace
 
 namespace screen_state {
 
+void RunDraw(const DrawOp& op) {
+  SDL_Renderer* r = Renderer();
+  if (!r) return;
+  SDL_Rect box{op.x, op.y, op.w, op.h};
+  switch (op.kind) {
+    case DrawOp::Clear:
+    case DrawOp::Box:
+      SDL_SetRenderDrawBlendMode(r, SDL_BlendMode(op.mode));
+      SDL_SetRenderDrawColor(r, Uint8(op.colour >> 16), Uint8(op.colour >> 8), Uint8(op.colour), op.mod);
+      if (op.kind == DrawOp::Clear && op.whole)
+        SDL_RenderClear(r);
+      else
+        SDL_RenderFillRect(r, &box);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      return;
+    case DrawOp::Picture: {
+      Sprite* s = FindSpriteByHandle(op.handle);
+      if (!s) return;
+      EnsureShown(*s);
+      if (s->shownStamp != op.stamp) return;
+      SDL_Texture* t = EnsureTexture(*s, r);
+      if (!t) return;
+      SDL_SetTextureBlendMode(t, SDL_BlendMode(op.mode));
+      SDL_SetTextureAlphaMod(t, op.mod);
+      SDL_RenderCopy(r, t, nullptr, &box);
+      return;
+    }
+  }
+}
+
+bool DrawStillPossible(const DrawOp& op) {
+  if (op.kind != DrawOp::Picture) return true;
+  Sprite* s = FindSpriteByHandle(op.handle);
+  if (!s) return false;
+  EnsureShown(*s);
+  return s->shownStamp == op.stamp;
+}
+
 Pixels& Sprite::Edit() {
+  SettleDraws();  // what the screen still owes may show this picture as it was
   // The shown picture may be this very buffer; it is rebuilt on the next draw anyway.
   if (shown == picture) shown.reset();
   if (picture.use_count() > 1) picture = std::make_shared<Pixels>(*picture);
@@ -183,6 +225,7 @@ Sprite* FindSpriteByHandle(uint32_t handle) {
 }
 
 void DropAllTextures() {
+  DropFrameCache();
   for (auto& [n, s] : gSprites) ReleaseTexture(*s);
 }
 
@@ -242,6 +285,7 @@ int IsSpriteSlot(int sprite) { return screen_state::FindSprite(sprite) ? 1 : 0; 
 void SetSpriteDisplaySize(int sprite, int width, int height) {
   Sprite* s = screen_state::FindSprite(sprite);
   if (!s) return;
+  screen_state::SettleDraws();
   s->displayW = std::max(0, width);
   s->displayH = std::max(0, height);
 }
@@ -270,7 +314,10 @@ void DrawSpriteOpaque(int sprite, int x, int y) { Draw(sprite, x, y, How::Opaque
 void DrawSpriteAlpha(int sprite, int x, int y) { Draw(sprite, x, y, How::Alpha, 255); }
 void DrawSpriteFaded(int sprite, int x, int y, int alpha) { Draw(sprite, x, y, How::Faded, alpha); }
 
-void SetSpriteFiltering(int on) { gFiltering = on != 0; }
+void SetSpriteFiltering(int on) {
+  screen_state::SettleDraws();
+  gFiltering = on != 0;
+}
 
 int GrabScreenToSprite(int sprite, int x, int y, int width, int height) {
   SDL_Renderer* r = screen_state::Renderer();
@@ -278,6 +325,7 @@ int GrabScreenToSprite(int sprite, int x, int y, int width, int height) {
   if (int64_t(x) + width > platform_internal::ScreenPixelWidth() ||
       int64_t(y) + height > platform_internal::ScreenPixelHeight())
     return 0;
+  screen_state::SettleDraws();
   Pixels pic;
   pic.width = width;
   pic.height = height;

@@ -1,0 +1,133 @@
+// Frames that begin alike: once their first draws come from the frame cache, every frame must
+// still show exactly what drawing it directly shows, whatever changes between or inside frames.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/draw.h"
+#include "tests/screen_test_util.h"
+
+namespace {
+
+constexpr int W = 64, H = 48;
+
+class FrameCache : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { OpenTestScreen(W, H); }
+  void SetUp() override {
+    Load(1, W, H, 0xFF204060);       // the background, opaque over the whole screen
+    Load(2, 16, 16, 0x80FF8000);     // translucent pieces of a board
+    Load(3, 16, 16, 0xC00080FF);
+    Load(4, 8, 8, 0xFFFFFFFF);       // the piece that moves
+    PresentFrame();                  // a frame of its own: no history from the case before
+    PresentFrame();
+  }
+  void TearDown() override {
+    PresentFrame();
+    FreeSpriteSlot(-1);
+  }
+
+  static void Load(int sprite, int w, int h, uint32_t argb) {
+    const auto png = MakePng(w, h, std::vector<uint32_t>(size_t(w) * h, argb));
+    ASSERT_NE(LoadSpriteFromMemory(sprite, png.data(), int(png.size()), SpriteAlphaBlending), 0);
+  }
+  static void Paint(int sprite, int colour) {
+    ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(sprite)), 0);
+    FillBoxColor(0, 0, 4, 4, colour);
+    EndDrawing();
+  }
+
+  // The board: the background and a checker of pieces, the same every frame.
+  static void Board() {
+    DrawSpriteOpaque(1, 0, 0);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) DrawSpriteAlpha(2 + (r + c) % 2, c * 16, r * 16);
+  }
+
+  static std::vector<uint32_t> Screen() {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < H; y += 3)
+      for (int x = 0; x < W; x += 3) px.push_back(ScreenPixel(x, y));
+    return px;
+  }
+};
+
+TEST_F(FrameCache, FramesDrawnFromTheCacheShowWhatDirectDrawingShows) {
+  // Frame n: the board, then the piece at a place of its own and a fading piece.
+  auto frame = [](int n) {
+    Board();
+    DrawSpriteAlpha(4, 4 + 6 * (n % 4), 40);
+    DrawSpriteFaded(3, 40, 32, 60 + 40 * (n % 4));
+  };
+  std::vector<std::vector<uint32_t>> direct;
+  for (int n = 0; n < 4; ++n) {  // the cache needs three alike frames: these are drawn directly
+    frame(n);
+    direct.push_back(Screen());
+    PresentFrame();
+  }
+  for (int n = 4; n < 12; ++n) {
+    frame(n);
+    EXPECT_EQ(Screen(), direct[size_t(n % 4)]) << "frame " << n;
+    PresentFrame();
+  }
+}
+
+TEST_F(FrameCache, ASpriteChangedBetweenOrWithinFramesShowsAsItIsAtEachDraw) {
+  for (int n = 0; n < 5; ++n) {
+    Board();
+    PresentFrame();
+  }
+  Board();
+  const uint32_t plain = ScreenPixel(1, 1);
+  PresentFrame();
+  // Drawn on between frames: the next frame shows the new picture.
+  Paint(2, MakeRGB(255, 0, 0));
+  Board();
+  const uint32_t painted = ScreenPixel(1, 1);
+  EXPECT_NE(painted, plain);
+  EXPECT_LT(Channel(painted, 8), Channel(plain, 8)) << "red in place of orange";
+  PresentFrame();
+  for (int n = 0; n < 4; ++n) {
+    Board();
+    PresentFrame();
+  }
+  // Drawn on in the middle of a frame whose board came from the cache: the board keeps the red
+  // that was there when it was drawn, the draw after the change shows green.
+  Board();
+  Paint(2, MakeRGB(0, 255, 0));
+  DrawSpriteAlpha(2, 0, 32);
+  EXPECT_EQ(ScreenPixel(1, 1), painted);
+  const uint32_t green = ScreenPixel(1, 33);
+  EXPECT_GT(Channel(green, 8), Channel(green, 16));
+  PresentFrame();
+
+  // A frame that leaves the board halfway: the draws it shared with the cache are made as well.
+  DrawSpriteOpaque(1, 0, 0);
+  DrawSpriteAlpha(2, 0, 0);
+  const uint32_t half = ScreenPixel(1, 1);
+  PresentFrame();
+  for (int n = 0; n < 4; ++n) {
+    Board();
+    PresentFrame();
+  }
+  // Its shared draws still owed when a sprite they show is drawn on: they show it as it was.
+  DrawSpriteOpaque(1, 0, 0);
+  DrawSpriteAlpha(2, 0, 0);
+  Paint(2, MakeRGB(0, 0, 255));
+  DrawSpriteAlpha(4, 20, 20);
+  EXPECT_EQ(ScreenPixel(20, 20), 0xFFFFFFu);
+  EXPECT_EQ(ScreenPixel(40, 40), 0x204060u) << "the board's other pieces are not drawn";
+  EXPECT_EQ(ScreenPixel(1, 1), half);
+
+  // A sprite of the cached board freed between frames: the board draws without it.
+  PresentFrame();
+  for (int n = 0; n < 4; ++n) {
+    Board();
+    PresentFrame();
+  }
+  FreeSpriteSlot(3);
+  Board();
+  EXPECT_EQ(ScreenPixel(17, 1), 0x204060u);
+}
+
+}  // namespace
