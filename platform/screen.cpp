@@ -2,6 +2,9 @@
 #include "platform/screen.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -156,6 +159,13 @@ int InitSpriteSystem() {
   if (!VideoUp() && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   // The screen set-up that follows makes some 150 MB of pictures and copies (at 1920 x 1080).
   screen_pixels::WarmPixelMemory(size_t(160) << 20);
+#ifdef __GLIBC__
+  // Blocks of a few megabytes that the renderer takes and gives back every frame (a frame's
+  // pixels on their way to the display) stay in the heap, its pages already in place, instead of
+  // fresh pages from the system each time: measured, that was half of a menu frame here.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   if (!gWatchInstalled) {
     SDL_AddEventWatch(WatchDeviceReset, nullptr);
     gWatchInstalled = true;
