@@ -122,12 +122,15 @@ void EndFrameDraws() {
   size_t prefix = 0;
   while (prefix < gThisFrame.size() && prefix < gLastFrame.size() && gThisFrame[prefix] == gLastFrame[prefix])
     ++prefix;
-  bool keep = gCache && gCached.size() == prefix && gCacheOwner == r;
-  if (!keep) {
-    // A new prefix is drawn into the cache once it has held for three frames, so that draws that
-    // change every other frame do not pay for a picture each time.
-    bool build = Usable(r) && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix);
-    if (!build || !Build(r, prefix)) DropFrameCache();
+  // The cache still fits while every frame begins with all of it. A new or longer prefix is drawn
+  // into it once it has held for three frames, so that draws that change every other frame do
+  // not pay for a picture each time.
+  const bool fits = gCache && gCacheOwner == r && gCached.size() <= prefix;
+  const bool longer = !fits || prefix > gCached.size();
+  if (longer && Usable(r) && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix)) {
+    if (!Build(r, prefix)) DropFrameCache();
+  } else if (!fits) {
+    DropFrameCache();
   }
   gLastPrefix = prefix;
   gLastFrame.swap(gThisFrame);
