@@ -94,12 +94,7 @@ BENCHMARK(BM_ProgramToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_StartupSteps(benchmark::State& state) {
   static bool started = false;
   if (!started) {
-    InitUiLibraries();
-    EnablePngDecoder();
-    EnableZipPackFormat();
-    EnableBlzPackFormat();
-    EnableOggSoundDecoder();
-    PrepareGame();
+    PrepareRuntimeAndGame();
     GameDir = GameFolder() + "/";
     SaveDir = Scratch().string() + "/";
     StartServices();

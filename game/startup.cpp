@@ -150,14 +150,18 @@ void PrepareGame() {
   for (ResolutionEntry& e : ResolutionTable) e.Text = data.ReadUtf16Text();
 }
 
-void GameMain() {
-  // Step 1: the platform's decoders and libraries, then the game's own tables.
+void PrepareRuntimeAndGame() {
   InitUiLibraries();
   EnablePngDecoder();
   EnableZipPackFormat();
   EnableBlzPackFormat();
   EnableOggSoundDecoder();
   PrepareGame();
+}
+
+void GameMain() {
+  // Step 1: the platform's decoders and libraries, then the game's own tables.
+  PrepareRuntimeAndGame();
 
   // Steps 2 to 4: folders and preferences, the log, the languages.
   FindFoldersAndPreferences();

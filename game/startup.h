@@ -42,5 +42,8 @@ extern int ColourGrey;        // RGBA(95, 95, 95, 95)
 // Start-up step 1 (without the platform's own start): the containers, first values, defaults
 // and the constant data. Also used by tests that need the game's tables.
 void PrepareGame();
+// Start-up step 1 whole: the platform's libraries, decoders and pack formats, then PrepareGame.
+// Also the start of the in-process tests and benchmarks.
+void PrepareRuntimeAndGame();
 // The end path of every run, normal or fatal: shuts the platform down, exit code 0.
 [[noreturn]] void EndProgram();

@@ -17,7 +17,7 @@ namespace {
 
 inline bool gameRunFinished = false;
 
-// The decoders, the pack formats and the game's tables, as the program's first step makes them,
+// The program's first start-up step (libraries, decoders, pack formats, the game's tables),
 // headless unless the run says otherwise; GameDir is LUMIVEX_GAME_DIR, or the game folder beside
 // the test program. False when that folder holds no data pack: each test then fails on its own.
 inline bool StartGameInProcess() {
@@ -28,12 +28,7 @@ inline bool StartGameInProcess() {
   });
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  InitUiLibraries();
-  EnablePngDecoder();
-  EnableZipPackFormat();
-  EnableBlzPackFormat();
-  EnableOggSoundDecoder();
-  PrepareGame();
+  PrepareRuntimeAndGame();
   const char* dir = std::getenv("LUMIVEX_GAME_DIR");
   GameDir = dir && *dir ? std::string(dir) + "/" : GetDirectoryPart(GetProgramPath()) + "Lumivex/";
   return std::filesystem::exists(GameDir + "Lumivex.data");
