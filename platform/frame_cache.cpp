@@ -15,8 +15,8 @@ namespace {
 std::vector<DrawOp> gThisFrame;  // every draw of the frame so far
 std::vector<DrawOp> gLastFrame;
 std::vector<DrawOp> gCached;     // what the cache picture holds
+// Made on the current renderer: DropAllTextures drops it before any renderer goes.
 SDL_Texture* gCache = nullptr;
-SDL_Renderer* gCacheOwner = nullptr;
 bool gSkipping = false;          // this frame began with gCached's first gMatched draws, not yet made
 size_t gMatched = 0;
 size_t gLastPrefix = 0;          // the prefix the last frame shared with the one before it
@@ -49,7 +49,6 @@ bool WorthCaching(const std::vector<DrawOp>& ops, size_t n) {
     const DrawOp& op = ops[i];
     int64_t x0 = std::max<int64_t>(op.x, 0), y0 = std::max<int64_t>(op.y, 0);
     int64_t x1 = std::min<int64_t>(int64_t(op.x) + op.w, w), y1 = std::min<int64_t>(int64_t(op.y) + op.h, h);
-    if (op.kind == DrawOp::Clear && op.whole) x0 = y0 = 0, x1 = w, y1 = h;
     if (x1 > x0 && y1 > y0) drawn += (x1 - x0) * (y1 - y0);
   }
   return drawn * 2 >= w * h * 3;
@@ -73,11 +72,10 @@ bool Build(SDL_Renderer* r, size_t n) {
     if (!screen_state::DrawStillPossible(gThisFrame[i])) return false;
   int tw = 0, th = 0;
   if (gCache) SDL_QueryTexture(gCache, nullptr, nullptr, &tw, &th);
-  if (!gCache || gCacheOwner != r || tw != ScreenW() || th != ScreenH()) {
+  if (!gCache || tw != ScreenW() || th != ScreenH()) {
     screen_state::DropFrameCache();
     gCache = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ScreenW(), ScreenH());
     if (!gCache) return false;
-    gCacheOwner = r;
   }
   if (SDL_SetRenderTarget(r, gCache) != 0) return false;
   for (size_t i = 0; i < n; ++i) screen_state::RunDraw(gThisFrame[i]);
@@ -125,9 +123,9 @@ void EndFrameDraws() {
   // The cache still fits while every frame begins with all of it. A new or longer prefix is drawn
   // into it once it has held for three frames, so that draws that change every other frame do
   // not pay for a picture each time.
-  const bool fits = gCache && gCacheOwner == r && gCached.size() <= prefix;
+  const bool fits = gCache && gCached.size() <= prefix;
   const bool longer = !fits || prefix > gCached.size();
-  if (longer && Usable(r) && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix)) {
+  if (longer && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix) && Usable(r)) {
     if (!Build(r, prefix)) DropFrameCache();
   } else if (!fits) {
     DropFrameCache();
@@ -142,7 +140,6 @@ void EndFrameDraws() {
 void DropFrameCache() {
   if (gCache) SDL_DestroyTexture(gCache);
   gCache = nullptr;
-  gCacheOwner = nullptr;
   gCached.clear();
   gSkipping = false;
   gMatched = 0;

@@ -3,28 +3,15 @@
 // end, and the quit question. The sound trace shows what each click did (its click sound, the music
 // switches, the placements and the game's end), the score file what the games left behind.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/menus.h"
 #include "game/play.h"
 #include "game/screen.h"
-#include "game/startup.h"
-#include "platform/pack.h"
 
 #include "tests/game_script_harness.h"
 
