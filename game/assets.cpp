@@ -378,6 +378,10 @@ void MakeGeneratedSprites() {
     FillBoxColor(0, 0, R, R, ColourBackground);
     EndDrawing();
   }
+  if (CreateBlankSprite(SpriteBarBack, T / 2, T / 2) != 0 && BeginDrawing(GetSpriteDrawTarget(SpriteBarBack)) != 0) {
+    FillBoxColor(0, 0, T / 2, T / 2, ColourBackground);
+    EndDrawing();
+  }
   CreateBlankSprite(SpriteModeLabel, 5 * T / 2 - 2, T / 2 - 2);
   CreateBlankSprite(SpriteScoreBox, 3 * T / 2 - 2, T / 2 - 2);
   CreateBlankSprite(SpriteBestBox, 3 * T / 2 - 2, T / 2 - 2);

@@ -14,8 +14,13 @@
 #include "platform/system.h"
 
 // One bottom-bar box: its content is drawn opaque, then the edges and caps blend over its rim.
+// The content is one pixel short of the edges on every side; the panel colour is laid under
+// it first, in half tiles from the top edge's left end, so no background shows in that rim.
 static void DrawBarBox(int content, int x, int y, int topEdge, int topX, int topY, int bottomEdge,
                        int bottomX, int bottomY, int leftX, int leftY, int rightX, int rightY) {
+  const int half = TileSize / 2;
+  if (half > 0)
+    for (int at = topX; at <= rightX; at += half) DrawSpriteOpaque(SpriteBarBack, at, topY + half);
   DrawSpriteOpaque(content, x, y);
   DrawSpriteAlpha(topEdge, topX, topY);
   DrawSpriteAlpha(bottomEdge, bottomX, bottomY);

@@ -1,4 +1,4 @@
-// The sprite catalogue: fixed sprite numbers 1 to 110 and the gem picture arrays.
+// The sprite catalogue: fixed sprite numbers 1 to 111 and the gem picture arrays.
 #pragma once
 
 // --- Fixed sprite numbers ---
@@ -60,6 +60,9 @@ constexpr int SpriteCapLeft = 107;         // "gui_complex_left.png", T x 3T/2
 constexpr int SpriteCapRight = 108;        // "gui_complex_right.png", T x 3T/2
 constexpr int SpritePauseButton = 109;     // "gui_quit.png", (T/2 - 2) square
 constexpr int SpritePauseButtonLit = 110;  // "gui_quit_active.png"
+// T/2 x T/2 in ColourBackground: laid along a bottom-bar box behind its content, so the rim
+// between the content and the box's edges shows no background.
+constexpr int SpriteBarBack = 111;
 
 // --- Gem pictures (numbers chosen by the sprite service) ---
 // [0] the empty board cell, [k] the gem of shape k (board cells and the menu background).

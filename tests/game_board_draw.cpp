@@ -1,7 +1,9 @@
-// The board screen drawn headless on the real game data, probed pixel by pixel at two screen
-// sizes: cells, a slot, the bottom bar's boxes, a dragged shape and a fading gem.
+// The board screen drawn headless on the real game data, probed pixel by pixel at three screen
+// sizes: cells, a slot, the bottom bar's boxes, the seams of the frame pieces, a dragged shape
+// and a fading gem.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -225,6 +227,119 @@ TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
   EXPECT_EQ(d.outside, 0);
 }
 
+// The frame, tray and bottom-bar pieces lie on the gradient without a seam: where a piece's
+// picture ends, whatever shadow darkens the gradient just inside it darkens it as much just
+// outside, so no rectangle or step of brightness shows; and the rim between each box's content
+// and its frame is in the panel colour, not a line of the gradient. On all three board sizes.
+TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
+  struct Piece {
+    const char* name;
+    int sprite, x, y;
+  };
+  struct Box {
+    const char* name;
+    int x0, w, top, bottom;
+  };
+  // How much a pixel darkens the gradient under it, when it is the gradient under a shadow
+  // (every channel the same fraction of the gradient's); -1 when it is anything else.
+  auto Shade = [](uint32_t drawn, uint32_t under) {
+    const int c[3] = {int(drawn >> 16 & 255), int(drawn >> 8 & 255), int(drawn & 255)};
+    const int g[3] = {int(under >> 16 & 255), int(under >> 8 & 255), int(under & 255)};
+    const double f = double(c[0] + c[1] + c[2]) / (g[0] + g[1] + g[2]);
+    if (f < 0.35 || f > 1.01) return -1.0;
+    for (int i = 0; i < 3; i++)
+      if (std::abs(c[i] - g[i] * f) > 3) return -1.0;
+    return f;
+  };
+  for (int size : {SizeSmall, SizeMedium, SizeLarge}) {
+    BoardSize = size;
+    StartNewGame();
+    OfferFixedShapes();
+    const Image board = DrawnBoard();
+    DrawSpriteOpaque(SpriteGradient, 0, 0);
+    const Image gradient = Grab();
+    const Piece pieces[] = {
+        {"frame top", SpriteFrameTop, FrameTopX, FrameTopY},
+        {"frame bottom", SpriteFrameBottom, FrameBottomX, FrameBottomY},
+        {"frame left", SpriteFrameRight, FrameLeftX, FrameLeftY},
+        {"frame right", SpriteFrameLeft, FrameRightX, FrameRightY},
+        {"corner top left", SpriteDecorTopLeft, CornerTopLeftX, CornerTopLeftY},
+        {"corner top right", SpriteDecorTopRight, CornerTopRightX, CornerTopRightY},
+        {"corner bottom left", SpriteDecorBottomLeft, CornerBottomLeftX, CornerBottomLeftY},
+        {"corner bottom right", SpriteDecorBottomRight, CornerBottomRightX, CornerBottomRightY},
+        {"tray top", SpriteTrayTop, TrayTopEdgeX, TrayTopEdgeY},
+        {"tray left", SpriteTrayLeft, TrayLeftEdgeX, TrayLeftEdgeY},
+        {"tray right", SpriteTrayRight, TrayRightEdgeX, TrayRightEdgeY},
+        {"tray corner left", SpriteDecorTopLeft, TrayCornerLeftX, TrayCornerLeftY},
+        {"tray corner right", SpriteDecorTopRight, TrayCornerRightX, TrayCornerRightY},
+        {"pause top", SpritePauseTopEdge, PauseButtonTopEdgeX, PauseButtonTopEdgeY},
+        {"pause bottom", SpritePauseBottomEdge, PauseButtonBottomEdgeX, PauseButtonBottomEdgeY},
+        {"pause left cap", SpriteCapLeft, PauseButtonLeftCapX, PauseButtonLeftCapY},
+        {"pause right cap", SpriteCapRight, PauseButtonRightCapX, PauseButtonRightCapY},
+        {"mode top", SpriteModeTopEdge, ModeBoxTopEdgeX, ModeBoxTopEdgeY},
+        {"mode bottom", SpriteModeBottomEdge, ModeBoxBottomEdgeX, ModeBoxBottomEdgeY},
+        {"mode left cap", SpriteCapLeft, ModeBoxLeftCapX, ModeBoxLeftCapY},
+        {"mode right cap", SpriteCapRight, ModeBoxRightCapX, ModeBoxRightCapY},
+        {"score top", SpriteScoreTopEdge, ScoreBoxTopEdgeX, ScoreBoxTopEdgeY},
+        {"score bottom", SpriteScoreBottomEdge, ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY},
+        {"score left cap", SpriteCapLeft, ScoreBoxLeftCapX, ScoreBoxLeftCapY},
+        {"score right cap", SpriteCapRight, ScoreBoxRightCapX, ScoreBoxRightCapY},
+        {"best top", SpriteScoreTopEdge, BestBoxTopEdgeX, BestBoxTopEdgeY},
+        {"best bottom", SpriteScoreBottomEdge, BestBoxBottomEdgeX, BestBoxBottomEdgeY},
+        {"best left cap", SpriteCapLeft, BestBoxLeftCapX, BestBoxLeftCapY},
+        {"best right cap", SpriteCapRight, BestBoxRightCapX, BestBoxRightCapY},
+    };
+    int compared = 0;
+    for (const Piece& p : pieces) {
+      const int w = GetSpriteWidth(p.sprite), h = GetSpriteHeight(p.sprite);
+      ASSERT_GT(w, 0) << p.name;
+      int worstX = 0, worstY = 0;
+      double worst = 0;
+      // Each border pixel of the picture against its neighbour outside the picture: the change
+      // of shade between them, less the slope of the shade on either side (a steep shadow of a
+      // neighbouring piece may cross the border; a seam is a jump beyond that slope).
+      auto Across = [&](int xi, int yi, int dx, int dy) {  // the border lies after (xi, yi)
+        const int xs[4] = {xi - dx, xi, xi + dx, xi + 2 * dx}, ys[4] = {yi - dy, yi, yi + dy, yi + 2 * dy};
+        double f[4];
+        for (int k = 0; k < 4; k++) {
+          if (xs[k] < 0 || ys[k] < 0 || xs[k] >= ScreenWidth || ys[k] >= ScreenHeight) return;
+          f[k] = Shade(board.At(xs[k], ys[k]), gradient.At(xs[k], ys[k]));
+          if (f[k] < 0) return;
+        }
+        compared++;
+        const double jump = std::abs((f[2] - f[1]) - ((f[1] - f[0]) + (f[3] - f[2])) / 2);
+        if (jump > worst) worst = jump, worstX = xi, worstY = yi;
+      };
+      for (int i = 0; i < w; i++) {
+        Across(p.x + i, p.y - 1, 0, 1);
+        Across(p.x + i, p.y + h - 1, 0, 1);
+      }
+      for (int i = 0; i < h; i++) {
+        Across(p.x - 1, p.y + i, 1, 0);
+        Across(p.x + w - 1, p.y + i, 1, 0);
+      }
+      EXPECT_LE(worst, 0.04) << p.name << " on board size " << size << ": a step of " << worst
+                             << " in brightness at (" << worstX << ", " << worstY << ")";
+    }
+    EXPECT_GT(compared, 1000) << "the probes see the gradient beside the pieces";
+
+    const Box boxes[] = {
+        {"pause", PauseButtonTopEdgeX, T / 2, PauseButtonTopEdgeY + T / 2, PauseButtonBottomEdgeY},
+        {"mode", ModeBoxTopEdgeX, 5 * T / 2, ModeBoxTopEdgeY + T / 2, ModeBoxBottomEdgeY},
+        {"score", ScoreBoxTopEdgeX, 3 * T / 2, ScoreBoxTopEdgeY + T / 2, ScoreBoxBottomEdgeY},
+        {"best", BestBoxTopEdgeX, 3 * T / 2, BestBoxTopEdgeY + T / 2, BestBoxBottomEdgeY},
+    };
+    for (const Box& b : boxes) {
+      int off = 0;
+      for (int x = b.x0; x < b.x0 + b.w; x++)
+        off += (board.At(x, b.top) != 0x262320u) + (board.At(x, b.bottom - 1) != 0x262320u);
+      for (int y = b.top; y < b.bottom; y++)
+        off += (board.At(b.x0, y) != 0x262320u) + (board.At(b.x0 + b.w - 1, y) != 0x262320u);
+      EXPECT_EQ(off, 0) << b.name << " box on board size " << size << ": rim pixels not in the panel colour";
+    }
+  }
+}
+
 TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   const Image base = DrawnBoard();
   const Cell& at = Board[4][3];
@@ -311,9 +426,11 @@ TEST_P(BoardScreenTest, GameOverRaisesTheBestOnlyWhenStrictlyHigher) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, BoardScreenTest, ::testing::Values(1, 3),
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, BoardScreenTest, ::testing::Values(0, 1, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 1 ? std::string("W1280x720") : std::string("W1920x1080");
+                           return info.param == 0   ? std::string("W1024x576")
+                                  : info.param == 1 ? std::string("W1280x720")
+                                                    : std::string("W1920x1080");
                          });
 
 }  // namespace

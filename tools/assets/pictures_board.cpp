@@ -13,13 +13,22 @@ namespace {
 // The frame's cross-section, as straight RGBA, at distance d from its inner edge in units of
 // the edge's thickness (0 = where the board begins, 1 = the edge's outer side). Every frame
 // edge, corner and bar cap is drawn from this one profile, so they join without a seam at
-// any scale.
+// any scale. Outside the rim lies the frame's soft shadow, which is gone by d = 1 so that it
+// ends inside the picture; a piece that lies over another piece's rim leaves the shadow out
+// there (`shadow` false), so the two shadows never add up.
 struct Rgba {
   double r, g, b, a;
 };
 
-Rgba Profile(double d) {
-  if (d < 0) return {0, 0, 0, 0};
+// Where a pixel's sample lies on the profile, and whether this piece paints the shadow there.
+struct Reach {
+  double d;
+  bool shadow = true;
+};
+
+Rgba Profile(Reach at) {
+  const double d = at.d;
+  if (d < 0 || d >= 1) return {0, 0, 0, 0};
   if (d < 0.05) return {0.07, 0.06, 0.05, 1};
   if (d < 0.52) {
     const double t = (d - 0.05) / 0.47;
@@ -39,13 +48,15 @@ Rgba Profile(double d) {
     return {c.r, c.g, c.b, 1};
   }
   if (d < 0.58) return {0.16, 0.11, 0.06, 1};
+  if (!at.shadow) return {0, 0, 0, 0};
   const double s = 1 - (d - 0.58) / 0.42;
-  return {0, 0, 0, std::max(0.0, 0.5 * s * s)};
+  return {0, 0, 0, 0.5 * s * s};
 }
 
-// Fills the surface pixel by pixel from a distance function (4 x 4 samples per pixel).
-template <typename DistanceFn>
-void PaintProfile(cairo_t* cr, int w, int h, DistanceFn distance) {
+// Fills the surface pixel by pixel from a function giving each sample's Reach (4 x 4 samples
+// per pixel).
+template <typename ReachFn>
+void PaintProfile(cairo_t* cr, int w, int h, ReachFn reach) {
   cairo_surface_t* s = cairo_get_target(cr);
   cairo_surface_flush(s);
   uint8_t* data = cairo_image_surface_get_data(s);
@@ -56,7 +67,7 @@ void PaintProfile(cairo_t* cr, int w, int h, DistanceFn distance) {
       double r = 0, g = 0, b = 0, a = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) {
-          const Rgba p = Profile(distance(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4));
+          const Rgba p = Profile(reach(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4));
           r += p.r * p.a, g += p.g * p.a, b += p.b * p.a, a += p.a;
         }
       auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v / 16, 0.0, 1.0) * 255)); };
@@ -128,26 +139,27 @@ void DrawShapeIcon(cairo_t* cr, int w, int h, int k) {
 void DrawFrameEdge(cairo_t* cr, int w, int h, int side) {
   PaintProfile(cr, w, h, [&](double x, double y) {
     switch (side) {
-      case 0: return (h - y) / h;
-      case 1: return y / h;
-      case 2: return (w - x) / w;
-      default: return x / w;
+      case 0: return Reach{(h - y) / h};
+      case 1: return Reach{y / h};
+      case 2: return Reach{(w - x) / w};
+      default: return Reach{x / w};
     }
   });
 }
 
 // corner: 0 top left, 1 top right, 2 bottom left, 3 bottom right. The picture is two tiles
-// square; the board's corner cell is its inner quarter.
+// square; the board's corner cell is its inner quarter, and the two quarters beside it lie
+// over the ends of the frame's edges, whose shadow shows there.
 void DrawDecor(cairo_t* cr, int w, int h, int corner) {
   const double t = w / 2.0;
   PaintProfile(cr, w, h, [&](double x, double y) {
     if (corner & 1) x = w - x;
     if (corner & 2) y = h - y;
     const double dx = t - x, dy = t - y;
-    if (dx > 0 && dy > 0) return std::hypot(dx, dy) / t;
-    if (dy > 0) return dy / t;
-    if (dx > 0) return dx / t;
-    return -1.0;
+    if (dx > 0 && dy > 0) return Reach{std::hypot(dx, dy) / t};
+    if (dy > 0) return Reach{dy / t, false};
+    if (dx > 0) return Reach{dx / t, false};
+    return Reach{-1.0};
   });
   // A bezel-set stone where the two sides of the frame meet.
   double cx = t - 0.2 * t, cy = t - 0.2 * t;
@@ -172,16 +184,16 @@ void DrawDecor(cairo_t* cr, int w, int h, int corner) {
 }
 
 // The cap of a bottom-bar box, one tile wide and one and a half high: its outer half is the
-// rounded end, its inner half lies over the box's top and bottom edges and leaves the box's
-// content showing between them.
+// rounded end, its inner half lies over the box's top and bottom edges (whose shadow shows
+// there) and leaves the box's content showing between them.
 void DrawBarCap(cairo_t* cr, int w, int h, int right) {
   const double half = w / 2.0, top = h / 3.0, bottom = 2 * h / 3.0;
   PaintProfile(cr, w, h, [&](double x, double y) {
     if (right) x = w - x;
     const double dy = y < top ? top - y : (y > bottom ? y - bottom : 0);
     const double dx = x < half ? half - x : 0;
-    if (dx == 0 && dy == 0) return -1.0;
-    return std::hypot(dx, dy) / half;
+    if (dx == 0 && dy == 0) return Reach{-1.0};
+    return Reach{std::hypot(dx, dy) / half, dx > 0};
   });
 }
 

@@ -174,10 +174,27 @@ void DrawLogo(cairo_t* cr, int w, int h, int) {
     x += e.x_advance + sp;
   }
   cairo_path_t* path = cairo_copy_path(cr);
-  SoftShadow(cr, {0, 0, 0}, size * 0.03, size * 0.05, static_cast<int>(size * 0.07), 0.8);
-  // A dark rim, then the gold letters over it.
+  // A wide dark halo keeps the word legible over the brightest gems of the moving backdrop:
+  // the letters drawn fat and blurred, fading out well inside the picture. Then a drop shadow
+  // and a dark rim, then the gold letters over them.
+  cairo_new_path(cr);
+  cairo_surface_t* halo = NewSurface(w, h);
+  cairo_t* hc = cairo_create(halo);
+  cairo_append_path(hc, path);
+  cairo_set_line_width(hc, size * 0.2);
+  cairo_set_line_join(hc, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_source_rgba(hc, 0, 0, 0, 1);
+  cairo_fill_preserve(hc);
+  cairo_stroke(hc);
+  cairo_destroy(hc);
+  BlurSurface(halo, static_cast<int>(size * 0.06));
+  SetColour(cr, FromBytes(14, 10, 6), 0.9);
+  cairo_mask_surface(cr, halo, 0, 0);
+  cairo_surface_destroy(halo);
   cairo_append_path(cr, path);
-  cairo_set_line_width(cr, size * 0.07);
+  SoftShadow(cr, {0, 0, 0}, size * 0.03, size * 0.05, static_cast<int>(size * 0.07), 0.8);
+  cairo_append_path(cr, path);
+  cairo_set_line_width(cr, size * 0.10);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   SetColour(cr, FromBytes(52, 32, 12));
   cairo_stroke(cr);

@@ -64,7 +64,10 @@ Mix MenuTheme() {
 }
 
 // The game theme: livelier, 112 beats a minute, drums, bass, plucked arpeggio and a lead;
-// 28 bars = 60 s. Bars 17 to 20 drop the drums for a breath.
+// 28 bars = 60 s. The groove changes every eight bars so that a long game does not hear one
+// bar over and over: closed eighths at first, then busier sixteenths with an open hat, a
+// breath without drums (bars 17 to 20), a sparse half-time passage and a last round that
+// ends in a fill leading back to the start.
 Mix GameTheme() {
   const double beat = 60.0 / 112, bar = 4 * beat, six = beat / 4;
   const int bars = 28;
@@ -77,35 +80,58 @@ Mix GameTheme() {
       {43, {59, 62, 67, 71}},  // G major
   };
   const int scale[] = {69, 71, 72, 74, 76, 77, 79, 81};  // A minor, from A4
+  // Arpeggio orders of the chord tones, one per section.
+  static const int patterns[3][16] = {
+      {0, 1, 2, 3, 2, 1, 2, 3, 0, 2, 1, 3, 2, 3, 1, 2},
+      {0, 2, 3, 2, 1, 2, 3, 1, 0, 3, 2, 1, 2, 3, 2, 1},
+      {3, 2, 1, 0, 1, 2, 3, 2, 0, 1, 3, 2, 1, 0, 2, 3},
+  };
   for (int b = 0; b < bars; ++b) {
     const Chord& c = chords[b % 4];
     const double t0 = b * bar;
     const bool breath = b >= 16 && b < 20;
     const bool intro = b < 2;
+    const bool busy = b >= 8 && b < 16;         // sixteenth hats and an open hat
+    const bool halfTime = b >= 20 && b < 24;    // sparse: hats on the beats, one snare
+    const bool fill = b == bars - 1;            // the last bar leads back into the first
     // Drums.
     if (!breath) {
       for (int q = 0; q < 4; ++q) {
-        if (q == 0 || q == 2) Kick(m, t0 + q * beat, 0.55);
-        if (!intro && (q == 1 || q == 3)) Snare(m, t0 + q * beat, 0.22, noise);
+        if (q == 0 || (q == 2 && !halfTime)) Kick(m, t0 + q * beat, 0.55);
+        if (intro) continue;
+        if (halfTime ? q == 2 : (q == 1 || q == 3) && !(fill && q == 3)) Snare(m, t0 + q * beat, 0.22, noise);
       }
-      if (!intro) Kick(m, t0 + 2.5 * beat, 0.35);
-      for (int e = 0; e < 8; ++e)
-        Hat(m, t0 + e * beat / 2, e % 2 ? 0.05 : 0.09, e % 2 ? 0.4 : -0.3, noise);
+      if (!intro && !halfTime) Kick(m, t0 + 2.5 * beat, 0.35);
+      if (halfTime && b % 2 == 1) Kick(m, t0 + 3.5 * beat, 0.3);
+      if (fill)
+        for (int s16 = 0; s16 < 4; ++s16) Snare(m, t0 + 3 * beat + s16 * six, 0.08 + 0.04 * s16, noise);
+      // Hats, with a little seeded variation of their level so that no two bars are alike.
+      const int steps = busy ? 16 : (halfTime ? 4 : 8);
+      for (int e = 0; e < steps; ++e) {
+        const double step = bar / steps, at = t0 + e * step;
+        if (intro && e % 2 == 0) continue;            // the intro hats only the off-beats
+        const bool accent = busy ? e % 4 == 2 : e % 2 == 1;
+        const bool open = (busy && e == 14 && b % 2 == 1) || (b >= 24 && e == 7 && !fill);
+        const double gain = (accent ? 0.075 : 0.045) * (0.85 + 0.3 * noise.Uniform());
+        Hat(m, at, open ? gain * 0.8 : gain, e % 2 ? 0.4 : -0.3, noise, open ? 0.11 : (halfTime ? 0.05 : 0.022));
+      }
     }
-    // Bass in eighths, root and octave.
+    // Bass in eighths, root and octave; held quarters in the half-time passage.
     for (int e = 0; e < 8; ++e) {
-      const int note = c.root - 12 + ((e == 3 || e == 7) ? 12 : 0);
-      Bass(m, t0 + e * beat / 2, Midi(note), beat * 0.42, breath ? 0.2 : 0.32);
+      if (halfTime && e % 2 == 1) continue;
+      const int note = c.root - 12 + ((e == 3 || e == 7 || (halfTime && e == 6)) ? 12 : 0);
+      Bass(m, t0 + e * beat / 2, Midi(note), halfTime ? beat * 0.9 : beat * 0.42, breath ? 0.2 : 0.32);
     }
-    // Plucked arpeggio in sixteenths.
-    for (int s = 0; s < 16; ++s) {
-      static const int pattern[16] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 2, 1, 3, 2, 3, 1, 2};
-      const int note = c.tones[pattern[s]] + 12;
-      Pluck(m, t0 + s * six, Midi(note), 0.16, breath ? 0.10 : 0.07, s % 2 ? 0.5 : -0.5);
+    // Plucked arpeggio in sixteenths (eighths in the half-time passage), its order by section.
+    const int* pattern = patterns[b < 8 ? 0 : (b < 20 ? 1 : 2)];
+    for (int s16 = 0; s16 < 16; ++s16) {
+      if (halfTime && s16 % 2 == 1) continue;
+      const int note = c.tones[pattern[s16]] + 12;
+      Pluck(m, t0 + s16 * six, Midi(note), 0.16, breath ? 0.10 : 0.07, s16 % 2 ? 0.5 : -0.5);
     }
-    // Pads under the breath and the last round.
-    if (breath || b >= 24)
-      for (int i = 0; i < 4; ++i) Pad(m, t0, Midi(c.tones[i]), bar, 0.07, -0.6 + i * 0.4);
+    // Pads under the breath, the half-time passage and the last round.
+    if (breath || b >= 20)
+      for (int i = 0; i < 4; ++i) Pad(m, t0, Midi(c.tones[i]), bar, halfTime ? 0.08 : 0.07, -0.6 + i * 0.4);
     // A lead phrase in every other bar after the intro: a few notes of the scale, chosen by
     // the fixed seed, landing on a chord tone.
     if (!intro && b % 2 == 0 && !breath) {
@@ -140,11 +166,13 @@ Mix Click() {
   return m;
 }
 
-// A coin-like ring for a placed shape: two bright inharmonic pings.
+// A coin-like ring for a placed shape: two inharmonic pings, their top rolled off above
+// about 5 kHz (heard hundreds of times a game, it must not hiss).
 Mix Place() {
   Mix m = Effect(0.7);
-  Bell(m, 0, 1976, 0.09, 0.5, -0.1, 2.76, 1.0);
-  Bell(m, 0.055, 2637, 0.12, 0.55, 0.1, 2.76, 1.0);
+  Bell(m, 0, 1976, 0.09, 0.5, -0.1, 2.76, 0.7);
+  Bell(m, 0.055, 2637, 0.12, 0.55, 0.1, 2.76, 0.7);
+  for (int pole = 0; pole < 3; ++pole) LowPass(m, 5500);
   Finish(m, 0.15, 0.6);
   return m;
 }

@@ -136,17 +136,22 @@ void Kick(Mix& m, double start, double gain) {
   }
 }
 
-void Hat(Mix& m, double start, double gain, double pan, Noise& noise) {
+void Hat(Mix& m, double start, double gain, double pan, Noise& noise, double decay) {
   double gl, gr;
   PanGains(pan, gl, gr);
-  const int64_t s0 = Frame(start), n = Frame(0.09);
-  double prev = 0;
+  const int64_t s0 = Frame(start), n = Frame(std::max(0.09, decay * 4));
+  // Four one-pole low-passes at 6 kHz after the first difference: the hiss keeps its
+  // shimmer without the broadband top that tires the ear.
+  const double k = 1 - std::exp(-kTau * 6000.0 / kRate);
+  double prev = 0, lp[4] = {};
   for (int64_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double w = noise.Signed();
-    const double hp = w - prev;  // first difference: keeps the hiss, drops the rumble
+    double x = w - prev;  // first difference: keeps the hiss, drops the rumble
     prev = w;
-    const double v = gain * hp * std::exp(-t / 0.022) * std::min(1.0, i / 24.0) *
+    for (double& y : lp) x = y += k * (x - y);
+    // The filters take about two thirds of the first difference's level; 2.5 gives most of it back.
+    const double v = 2.5 * gain * x * std::exp(-t / decay) * std::min(1.0, i / 24.0) *
                      (1 - static_cast<double>(i) / n);
     m.Add(s0 + i, v * gl, v * gr);
   }
@@ -154,12 +159,15 @@ void Hat(Mix& m, double start, double gain, double pan, Noise& noise) {
 
 void Snare(Mix& m, double start, double gain, Noise& noise) {
   const int64_t s0 = Frame(start), n = Frame(0.25);
-  double lp = 0;
+  // Two poles on the noise, the second at 8 kHz, so the rattle has no hiss above it.
+  const double k2 = 1 - std::exp(-kTau * 8000.0 / kRate);
+  double lp = 0, lp2 = 0;
   for (int64_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
     lp += 0.35 * (noise.Signed() - lp);
+    lp2 += k2 * (lp - lp2);
     const double tone = Sin(185 * t) * std::exp(-t / 0.04);
-    const double v = gain * (lp * 1.4 * std::exp(-t / 0.07) + 0.5 * tone) * std::min(1.0, i / 24.0) *
+    const double v = gain * (lp2 * 1.5 * std::exp(-t / 0.07) + 0.5 * tone) * std::min(1.0, i / 24.0) *
                      (1 - static_cast<double>(i) / n);
     m.Add(s0 + i, v * 0.7071, v * 0.7071);
   }

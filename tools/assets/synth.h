@@ -59,7 +59,9 @@ void Pad(Mix& m, double start, double freq, double length, double gain, double p
 void Pluck(Mix& m, double start, double freq, double decay, double gain, double pan);
 void Bass(Mix& m, double start, double freq, double length, double gain);
 void Kick(Mix& m, double start, double gain);
-void Hat(Mix& m, double start, double gain, double pan, Noise& noise);
+// A hi-hat: noise with its rumble and its harsh top taken off (a band of about 2 to 6 kHz);
+// `decay` in seconds, longer for an open hat.
+void Hat(Mix& m, double start, double gain, double pan, Noise& noise, double decay = 0.022);
 void Snare(Mix& m, double start, double gain, Noise& noise);
 void Blip(Mix& m, double start, double f0, double f1, double length, double gain, double pan,
           double brightness);
