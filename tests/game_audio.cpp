@@ -336,7 +336,7 @@ class GameMix : public ::testing::Test {
 // Every effect at once over the music at volume 100, where the music is loudest, and the effects
 // started again in every frame as a game at machine speed does: the sum goes far beyond full
 // scale, and the output comes close to it without a single sample at the rails.
-TEST_F(GameMix, THePileUpNeverReachesTheRails) {
+TEST_F(GameMix, ThePileUpNeverReachesTheRails) {
   constexpr int FrameSamples = platform_sound::MixRate / 60;
   const int effects[] = {SfxReject, SfxPlace, SfxLinesCleared, SfxGameOver, SfxClick, SfxNewBest};
   struct Pile {
