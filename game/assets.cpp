@@ -210,7 +210,8 @@ static void LoadSplash() {
   int splashImage = 0;
   AssetBuffer = AllocBlock(SplashBlockSize);
   if (AssetBuffer == nullptr) Fail("memory - vdr");
-  WriteLog(std::string("AspectRatio:  ") + SplashRatioText(AspectCode));
+  // The wide class borrows another class's picture and names no ratio of its own.
+  if (AspectCode != Aspect21x9) WriteLog(std::string("AspectRatio:  ") + SplashRatioText(AspectCode));
   const char* entry = SplashEntryForAspect(AspectCode);
   int count = ExtractOrFail(entry, SplashBlockSize, entry);
   splashImage = LoadImageFromMemory(-1, AssetBuffer, count);

@@ -13,6 +13,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/event_state.h"
 #include "platform/image.h"
 #include "platform/internal.h"
 #include "platform/screen_state.h"
@@ -229,6 +230,9 @@ int OpenFullScreen(int width, int height, int depth, const std::string& title, i
     return 0;
   }
   SDL_ShowCursor(SDL_DISABLE);
+  // Full screen reads no window events: what the closed windows left unread goes with them, so
+  // that it cannot reach a window opened later.
+  platform_events::ClearWindowEvents();
   return 1;
 }
 

@@ -92,6 +92,7 @@ struct Service {
   std::vector<Playback> active;
   std::deque<Dormant> dormant;
   uint32_t nextHandle = 1;
+  float limiterEnvelope = 0.0f;  // the mix limiter's peak follower; 0 while the mix is below its knee
   int nextDynamic = kDynamicSoundBase;
   SDL_AudioDeviceID device = 0;
   bool oggEnabled = false;
@@ -421,6 +422,37 @@ std::shared_ptr<SoundData> DecodeOgg(const void* address, int size) {
 
 // --- mixing ---
 
+// The sum of the playbacks reaches the output unchanged up to the knee at -1 dBFS. Above it a
+// peak follower (instant attack, 80 ms release, both channels together) lowers the gain along a
+// soft curve that approaches the ceiling at -0.1 dBFS and never reaches it: sounds that pile up
+// are squeezed smoothly instead of being cut at the 16-bit limit. A mix that stays below the
+// knee is bit for bit what the playbacks add up to.
+constexpr float kLimiterKnee = 29204.0f;     // 32767 at -1 dB
+constexpr float kLimiterCeiling = 32390.0f;  // 32767 at -0.1 dB
+const float kLimiterRelease = static_cast<float>(std::exp(-1.0 / (0.080 * MixRate)));
+
+void LimitMix(const int32_t* acc, int16_t* out, int frames) {
+  constexpr float room = kLimiterCeiling - kLimiterKnee;
+  float envelope = S.limiterEnvelope;
+  for (int f = 0; f < frames; ++f) {
+    const int32_t* in = acc + f * MixChannels;
+    int32_t peak = 0;
+    for (int c = 0; c < MixChannels; ++c) peak = std::max(peak, std::abs(in[c]));
+    envelope = envelope > kLimiterKnee ? envelope * kLimiterRelease : 0.0f;
+    envelope = std::max(envelope, static_cast<float>(peak));
+    int16_t* to = out + f * MixChannels;
+    if (envelope <= kLimiterKnee) {
+      for (int c = 0; c < MixChannels; ++c) to[c] = static_cast<int16_t>(in[c]);
+      continue;
+    }
+    // The curve is below the ceiling and the gain falls as the envelope rises, so no sample,
+    // however loud the sum, reaches the rails.
+    const float gain = (kLimiterKnee + room * std::tanh((envelope - kLimiterKnee) / room)) / envelope;
+    for (int c = 0; c < MixChannels; ++c) to[c] = static_cast<int16_t>(std::lrint(static_cast<float>(in[c]) * gain));
+  }
+  S.limiterEnvelope = envelope;
+}
+
 void MixLocked(int16_t* out, int frames) {
   constexpr int kChunk = 1024;
   int32_t acc[kChunk * MixChannels];
@@ -453,8 +485,7 @@ void MixLocked(int16_t* out, int frames) {
         }
       }
     }
-    for (int i = 0; i < n * MixChannels; ++i)
-      out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+    LimitMix(acc, out, n);
     out += n * MixChannels;
     frames -= n;
   }
@@ -523,6 +554,7 @@ void CloseSoundSystem() {
     S.dormant.clear();
     S.sounds.clear();
     S.device = 0;
+    S.limiterEnvelope = 0.0f;
   }
   if (dev) {
     SDL_CloseAudioDevice(dev);

@@ -1,6 +1,10 @@
 // The audio policy: in the program, which music each screen has, how it follows games, the keys
 // M, N and the volume keys, and the window (run headless through input scripts, the sound trace
-// showing what plays); in-process, the switches on a paused track and the settings' music step.
+// showing what plays); in-process, the switches on a paused track and the settings' music step,
+// and the mix of the game's own sounds at its loudest.
+#include <vorbis/vorbisfile.h>
+
+#include "platform/sound_mixer.h"
 #include "tests/game_script_harness.h"
 
 namespace {
@@ -249,6 +253,137 @@ TEST_F(AudioPolicy, ActiveScreenResumesWhatTheInactiveFramePaused) {
     ResumeMusicAfterInactive();
     EXPECT_EQ(GetSoundStatus(MusicGame, MusicChannel), screen == ScreenFullscreen ? 1 : 2);
     ResumeMusic();
+  }
+}
+
+// --- The mix of the game's sounds, mixed by hand while the device stands still ---
+
+// The game's eight sounds from the data pack, each also decoded here on its own.
+class GameMix : public ::testing::Test {
+ protected:
+  static constexpr int Channels = platform_sound::MixChannels;
+  std::vector<std::vector<int16_t>> pcm = std::vector<std::vector<int16_t>>(SoundCount);
+
+  void SetUp() override {
+    const fs::path pack = fs::path(SourceGameDir()) / "Lumivex.data";
+    if (!fs::exists(pack)) GTEST_SKIP() << "the game folder is not built";
+    EnableOggSoundDecoder();
+    ASSERT_NE(InitSoundSystem(), 0);
+    platform_sound::HoldSoundDevice(true);
+    EnableBlzPackFormat();
+    const int n = OpenPackFile(-1, pack.string(), BlzPackFormat);
+    ASSERT_NE(n, 0);
+    const std::pair<int, const char*> entries[] = {
+        {MusicMenu, "music1.ogg"},
+        {MusicGame, "music2.ogg"},
+        {SfxReject, "collect_item_hurry_out_of_time_01.ogg"},
+        {SfxPlace, "coin_ring_quarnel_item_02.ogg"},
+        {SfxLinesCleared, "chime_bell_positive_ring_01.ogg"},
+        {SfxGameOver, "game_over_dark_bell_chime_01.ogg"},
+        {SfxClick, "ui_menu_popup_01.ogg"},
+        {SfxNewBest, "points_ticker_bonus_score_reward_single_05.ogg"},
+    };
+    for (auto [sound, entry] : entries) {
+      std::vector<unsigned char> data(8 << 20);
+      const int size = ExtractPackEntryToMemory(n, data.data(), static_cast<int>(data.size()), entry);
+      ASSERT_GT(size, 0) << entry;
+      ASSERT_NE(LoadSoundFromMemory(sound, data.data(), size), 0) << entry;
+      pcm[sound] = Decode(data.data(), size);
+      ASSERT_EQ(pcm[sound].size(), size_t(GetSoundLengthFrames(sound)) * Channels) << entry;
+    }
+    ClosePackFile(n);
+  }
+  void TearDown() override { CloseSoundSystem(); }
+
+  // The samples as vorbisfile gives them, without the sound service.
+  static std::vector<int16_t> Decode(unsigned char* data, int size) {
+    std::vector<int16_t> out;
+    FILE* f = fmemopen(data, size_t(size), "rb");
+    OggVorbis_File vf;
+    if (!f || ov_open(f, &vf, nullptr, 0) != 0) return out;
+    char buf[16384];
+    int link = 0;
+    for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &link)) > 0;)
+      out.insert(out.end(), reinterpret_cast<int16_t*>(buf), reinterpret_cast<int16_t*>(buf + got));
+    ov_clear(&vf);  // closes the stream too
+    return out;
+  }
+  static std::vector<int16_t> Mix(int frames) {
+    std::vector<int16_t> out(size_t(frames) * Channels);
+    platform_sound::MixSoundOutput(out.data(), frames);
+    return out;
+  }
+  static int Peak(const std::vector<int16_t>& samples) {
+    int peak = 0;
+    for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+    return peak;
+  }
+  static int AtTheRails(const std::vector<int16_t>& samples) {
+    int n = 0;
+    for (int16_t v : samples) n += v >= 32767 || v <= -32767 ? 1 : 0;
+    return n;
+  }
+  // The frame at which a sound is loudest.
+  int LoudestFrame(int sound) const {
+    const std::vector<int16_t>& p = pcm[sound];
+    size_t at = 0;
+    for (size_t i = 0; i < p.size(); i++)
+      if (std::abs(int(p[i])) > std::abs(int(p[at]))) at = i;
+    return int(at / Channels);
+  }
+};
+
+// Every effect at once over the music at volume 100, where the music is loudest, and the effects
+// started again in every frame as a game at machine speed does: the sum goes far beyond full
+// scale, and the output comes close to it without a single sample at the rails.
+TEST_F(GameMix, ThePileUpNeverReachesTheRails) {
+  constexpr int FrameSamples = platform_sound::MixRate / 60;
+  const int effects[] = {SfxReject, SfxPlace, SfxLinesCleared, SfxGameOver, SfxClick, SfxNewBest};
+  struct Pile {
+    const char* name;
+    int starts;  // how often every effect starts, one game frame apart
+  };
+  for (const Pile pile : {Pile{"every effect once", 1}, Pile{"every effect in 40 frames running", 40}}) {
+    for (int track : {MusicMenu, MusicGame}) {
+      SCOPED_TRACE(std::string(pile.name) + ", track " + std::to_string(track));
+      const int music = PlaySoundChannel(track, SoundPlayMultichannel | SoundPlayLoop, 100);
+      ASSERT_NE(music, 0);
+      // The effects' own loudest moments come within their first half second.
+      const int lead = std::max(0, LoudestFrame(track) - platform_sound::MixRate / 4);
+      Mix(lead);
+      std::vector<int16_t> out;
+      for (int start = 0; start < pile.starts; start++) {
+        for (int sfx : effects) ASSERT_NE(PlaySoundChannel(sfx, SoundPlayMultichannel, 100), 0);
+        const std::vector<int16_t> frame = Mix(FrameSamples);
+        out.insert(out.end(), frame.begin(), frame.end());
+      }
+      const std::vector<int16_t> tail = Mix(3 * platform_sound::MixRate);
+      out.insert(out.end(), tail.begin(), tail.end());
+      EXPECT_EQ(AtTheRails(out), 0);
+      EXPECT_GT(Peak(out), 29204) << "the mix went beyond the knee at -1 dBFS";
+      StopSoundChannel(track, music);
+      Mix(platform_sound::MixRate);  // the limiter lets go in silence
+    }
+  }
+}
+
+// One sound alone is mixed bit for bit as decoded, scaled by the volume's hundredths of a decibel
+// (16.16 fixed point), from its first sample to its last.
+TEST_F(GameMix, OneSoundAloneIsUnchanged) {
+  for (int sound = 0; sound < SoundCount; sound++) {
+    ASSERT_LT(Peak(pcm[sound]), 29204) << "sound " << sound << " alone is louder than the knee";
+    for (int volume : {100, 50, 1}) {
+      SCOPED_TRACE("sound " + std::to_string(sound) + " at volume " + std::to_string(volume));
+      const int64_t gain =
+          volume == 100 ? 65536 : std::llround(std::pow(10.0, SoundVolumeToHundredthsDb(volume) / 2000.0) * 65536.0);
+      ASSERT_NE(PlaySoundChannel(sound, SoundPlayMultichannel, volume), 0);
+      const std::vector<int16_t> out = Mix(GetSoundLengthFrames(sound));
+      size_t differ = 0;
+      for (size_t i = 0; i < out.size(); i++)
+        differ += out[i] != static_cast<int16_t>((int64_t(pcm[sound][i]) * gain) >> 16) ? 1 : 0;
+      EXPECT_EQ(differ, 0u);
+      EXPECT_EQ(Peak(Mix(100)), 0) << "played out";
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/settings_screen.h"
 #include "game/sprites.h"
 #include "game/startup.h"
 #include "platform/draw.h"
@@ -31,6 +33,7 @@
 #include "platform/image.h"
 #include "platform/pack.h"
 #include "platform/screen.h"
+#include "platform/screen_state.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "tests/game_grab.h"
@@ -526,6 +529,145 @@ TEST_P(MenuBuilders, EveryLanguageFitsItsPanels) {
     EXPECT_LE(lastLine + 50, 1360 - 20) << "help text";
   }
   ASSERT_EQ(LoadLanguage(archive, Language), 1);
+}
+
+// --- Letters inside their pictures, ascenders and descenders included ---
+
+const screen_pixels::Pixels& PixelsOf(int sprite) { return screen_state::FindSprite(sprite)->pic(); }
+
+// The pixels of a picture's top and bottom rows that are not `blank`'s at the same place: ink
+// that reaches an edge, which is where the picture cuts a letter off.
+template <class Blank>
+int InkOnTheEdges(int sprite, Blank blank) {
+  const screen_pixels::Pixels& pic = PixelsOf(sprite);
+  int n = 0;
+  for (int y : {0, pic.height - 1})
+    for (int x = 0; x < pic.width; x++) n += pic.px[size_t(y) * pic.width + x] != blank(x, y) ? 1 : 0;
+  return n;
+}
+
+// The pixels of the rows from `top` down that differ between two pictures of one size.
+int Differences(int a, int b, int top) {
+  const screen_pixels::Pixels &pa = PixelsOf(a), &pb = PixelsOf(b);
+  if (pa.width != pb.width || pa.height != pb.height) return -1;
+  int n = 0;
+  for (size_t i = size_t(top) * pa.width; i < pa.px.size(); i++) n += pa.px[i] != pb.px[i] ? 1 : 0;
+  return n;
+}
+
+// One drawn text of a page: where, what, in which front colour.
+struct Piece {
+  int x, y;
+  std::string text;
+  int colour;
+};
+std::vector<Piece> pieces;
+int pieceColour = 0;
+
+// The page template with the pieces drawn on it as the builders draw them (background cells and
+// all), but the lowest line first: where a line's cell reaches into the line above, one of the
+// two orders covers letters that the other keeps.
+int PageDrawnBottomUp(int font) {
+  constexpr int Scratch = 900005;
+  FreeSpriteSlot(Scratch);
+  CopySpriteTo(SpriteCreditsTemplate, Scratch, SpriteAlphaBlending);
+  if (BeginDrawing(GetSpriteDrawTarget(Scratch)) == 0) return 0;
+  SetDrawingFont(GetFontHandle(font));
+  SetBackColor(ColourBackground);
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.y > b.y; });
+  for (const Piece& p : pieces) {
+    SetFrontColor(p.colour);
+    DrawTextPlain(p.x, p.y, p.text);
+  }
+  EndDrawing();
+  pieces.clear();
+  return Scratch;
+}
+
+// Every text of every language, drawn by the builders into the picture it belongs to, keeps its
+// letters off the top and bottom rows of that picture: the item strips of every menu and of the
+// settings rows, the bar's mode label; on the help and credits pages no line's background cell
+// covers the descenders of the line above it.
+TEST_P(MenuBuilders, EveryTextKeepsItsLettersInsideItsPicture) {
+  const std::string archive = GameDir + LanguageArchiveName;
+  ASSERT_FALSE(LanguageList.empty());
+  for (const LanguageListEntry& language : LanguageList) {
+    SCOPED_TRACE(language.Code);
+    ASSERT_EQ(LoadLanguage(archive, language.Code), 1);
+    BuildAllScreens();
+    BuildSettingsMenu();
+
+    // The strips: each picture against the bare strip of its size.
+    std::vector<std::pair<std::string, int>> strips;
+    const struct {
+      const char* menu;
+      const MenuItem* items;
+      int count;
+    } menus[] = {{"main menu", MainMenuItems, MainMenuItemCount},   {"board size", SizeMenuItems, SizeMenuItemCount},
+                 {"game mode", ModeMenuItems, ModeMenuItemCount},   {"pause", PauseMenuItems, PauseMenuItemCount},
+                 {"game over", GameOverItems, GameOverItemCount},   {"quit", QuitMenuItems, YesNoItemCount},
+                 {"help", HelpItems, BackItemCount},                {"credits", CreditsItems, BackItemCount}};
+    for (const auto& m : menus)
+      for (int i = 1; i <= m.count; i++)
+        for (int lit : {0, 1})
+          strips.push_back({std::string(m.menu) + " item " + std::to_string(i) + (lit ? " lit" : ""),
+                            m.items[i].Sprite + lit});
+    for (int n = SpriteSettingsRows; n < SpriteHelpBack; n++) strips.push_back({"settings row", n});
+    for (int r = 0; r <= ResolutionLast; r++)
+      for (int n : {ResolutionTable[r].NormalSprite, ResolutionTable[r].HoverSprite, ResolutionTable[r].DisabledSprite})
+        strips.push_back({"resolution row " + ResolutionTable[r].Text, n});
+    for (size_t l = 0; l < LanguageRows.size(); l++)
+      for (int n : {LanguageRows[l].NormalSprite, LanguageRows[l].HoverSprite})
+        strips.push_back({"language row " + LanguageList[l].Name, n});
+    for (const auto& [what, sprite] : strips) {
+      const screen_pixels::Pixels& pic = PixelsOf(sprite);
+      int blank = -1;
+      for (int strip : {SpriteMenuStrip, SpriteSettingsStrip, SpriteCreditsStrip})
+        if (PixelsOf(strip).width == pic.width && PixelsOf(strip).height == pic.height) blank = strip;
+      ASSERT_GE(blank, 0) << what;
+      const screen_pixels::Pixels& bare = PixelsOf(blank);
+      EXPECT_EQ(InkOnTheEdges(sprite, [&](int x, int y) { return bare.px[size_t(y) * bare.width + x]; }), 0)
+          << what;
+    }
+
+    // The mode label of the bottom bar, on its flat box.
+    for (int mode : {ModeEasy, ModeNormal, ModeUnpredictable}) {
+      GameMode = mode;
+      BoardSize = SizeSmall;
+      SwitchMusicOnStart = 0;
+      StartNewGame();
+      const uint32_t box = PixelsOf(SpriteModeLabel).px[0];
+      EXPECT_EQ(InkOnTheEdges(SpriteModeLabel, [&](int, int) { return box; }), 0) << "mode label " << mode;
+    }
+    GameMode = 0;
+    BoardSize = 0;
+
+    // The pages: the built panel against its texts drawn from the bottom line up.
+    constexpr int Scratch = 900006;
+    CreateBlankSprite(Scratch, 8, 8);
+    ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(Scratch)), 0);
+    SetDrawingFont(GetFontHandle(FontHelpText));
+    const MarkupPainter recording = {MeasureTextWidth,
+                                     [](int x, int y, const std::string& t) {
+                                       pieces.push_back({x, y, t, pieceColour});
+                                       return x + MeasureTextWidth(t);
+                                     },
+                                     [](int colour) { pieceColour = colour; }};
+    WalkMarkupText(recording, 125, 284, 1022, 50, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
+    EndDrawing();
+    FreeSpriteSlot(Scratch);
+    EXPECT_EQ(Differences(SpriteHelpPanel, PageDrawnBottomUp(FontHelpText), 284), 0) << "help text";
+    for (int i = 0; i < CreditsLineCount; i++) {
+      const std::string text = CreditsLines[i].Text ? CreditsLines[i].Text : GetText(CreditsLines[i].TextKey);
+      pieces.push_back({PageDesignWidth / 2 - LabelWidth(FontCreditsText, text) / 2, CreditsLines[i].Row, text,
+                        ColourWhite});
+    }
+    const int credits = PageDrawnBottomUp(FontCreditsText);
+    EXPECT_EQ(Differences(SpriteCreditsPanel, credits, CreditsLines[0].Row), 0) << "credit lines";
+  }
+  ASSERT_EQ(LoadLanguage(archive, Language), 1);
+  BuildAllScreens();
+  BuildSettingsMenu();
 }
 
 INSTANTIATE_TEST_SUITE_P(OneScreen, MenuBuilders, ::testing::Values(Screens[2]),

@@ -285,26 +285,24 @@ TEST_F(GameRun, CloseInAWindowSavesBesideTheProgram) {
   }
 }
 
-// The start-up's own lines in the log, in their order, after the language section.
-TEST_F(GameRun, LogOfTheStartUp) {
-  RunResult r = Run("3 close\n20 limit\n", {"/LOG"}, {{"LANG", "pt_BR.UTF-8"}});
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::string log = LogIn(UserDir());
-  ASSERT_FALSE(log.empty());
-  EXPECT_NE(log.find("Language:\t\tpt_BR\r\n"), std::string::npos) << "the locale gives the language";
+// The start-up's own lines in the log from "[STARTING GAME]" on, for a borderless screen of the
+// desktop's size; `ratioLines` are the class line and the splash's ratio line when it has one.
+void ExpectStartUpLines(const std::string& log, const std::string& width, const std::string& height,
+                        const std::vector<std::string>& ratioLines, const std::string& tileSize) {
   std::vector<std::string> expected = {
       "[STARTING GAME]", "Load language (en_GB):\t\tOK", "InitSprite:\t\tOK", "InitKeyboard:\t\tOK",
-      "InitMouse:\t\tOK", "InitSound:\t\tOK", "ScreenWidth:\t\t1280", "ScreenHeight:\t\t720",
+      "InitMouse:\t\tOK", "InitSound:\t\tOK", "ScreenWidth:\t\t" + width, "ScreenHeight:\t\t" + height,
       "Load asset (TimeandSpace-Regular.ttf):\t\tOK", "Load asset (music1.ogg):\t\tOK",
       "Load asset (music2.ogg):\t\tOK", "Load asset (chime_bell_positive_ring_01.ogg):\t\tOK",
       "Load asset (collect_item_hurry_out_of_time_01.ogg):\t\tOK",
       "Load asset (game_over_dark_bell_chime_01.ogg):\t\tOK",
       "Load asset (points_ticker_bonus_score_reward_single_05.ogg):\t\tOK",
       "Load asset (coin_ring_quarnel_item_02.ogg):\t\tOK", "Load asset (ui_menu_popup_01.ogg):\t\tOK",
-      "Opening screen (Borderless):\t\tOK", "Screenwidth:\t\t1280", "Screenheight:\t\t720",
-      "AspectRatio:\t\t3", "AspectRatio:  16:9", "Load asset (vdr):\t\tOK", "Load asset (shadow.png):\t\tOK",
-      "Load asset (pointer.png):\t\tOK", "Load asset (logo.png):\t\tOK", "Load asset (credits.png):\t\tOK",
-      "Load asset (quit.png):\t\tOK", "Load asset (mainmenu.png):\t\tOK", "Load asset (settings.png):\t\tOK"};
+      "Opening screen (Borderless):\t\tOK", "Screenwidth:\t\t" + width, "Screenheight:\t\t" + height};
+  expected.insert(expected.end(), ratioLines.begin(), ratioLines.end());
+  for (const char* n : {"vdr", "shadow.png", "pointer.png", "logo.png", "credits.png", "quit.png", "mainmenu.png",
+                        "settings.png"})
+    expected.push_back(std::string("Load asset (") + n + "):\t\tOK");
   for (int i = 0; i < 12; i++) expected.push_back("Load asset (gems):\t\tOK");
   for (int i = 0; i < 11; i++) expected.push_back("Load asset (gems fx):\t\tOK");
   for (int i = 0; i < 22; i++) expected.push_back("Load asset (temps):\t\tOK");
@@ -313,12 +311,39 @@ TEST_F(GameRun, LogOfTheStartUp) {
                         "decor_top_right.png", "decor_bottom_left.png", "decor_bottom_right.png",
                         "gui_complex_left.png", "gui_complex_right.png", "gui_quit.png", "gui_quit_active.png"})
     expected.push_back(std::string("Load asset (") + n + "):\t\tOK");
-  expected.push_back("TileSize: \t\t64");
+  expected.push_back("TileSize: \t\t" + tileSize);
   std::string want;
   for (const std::string& line : expected) want += line + "\r\n";
   size_t at = log.find("[STARTING GAME]\r\n");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(log.substr(at), want);
+}
+
+// The start-up's log on a 16:9 desktop, with the splash's ratio line, and on a 21:9 one, whose
+// class borrows the 16:9 splash and writes no ratio line.
+TEST_F(GameRun, LogOfTheStartUp) {
+  struct Desktop {
+    const char* size;
+    const char* width;
+    const char* height;
+    std::vector<std::string> ratioLines;
+    const char* tileSize;
+  };
+  const Desktop desktops[] = {
+      {"1280x720", "1280", "720", {"AspectRatio:\t\t3", "AspectRatio:  16:9"}, "64"},
+      {"2560x1080", "2560", "1080", {"AspectRatio:\t\t6"}, "128"},
+  };
+  for (const Desktop& d : desktops) {
+    SCOPED_TRACE(d.size);
+    fs::remove_all(xdg);
+    fs::create_directories(xdg);
+    RunResult r = Run("3 close\n20 limit\n", {"/LOG"}, {{"LANG", "pt_BR.UTF-8"}, {"LUMIVEX_DESKTOP_SIZE", d.size}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = LogIn(UserDir());
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.find("Language:\t\tpt_BR\r\n"), std::string::npos) << "the locale gives the language";
+    ExpectStartUpLines(log, d.width, d.height, d.ratioLines, d.tileSize);
+  }
 }
 
 // Only "/LOG", exactly and as the first parameter, makes a log.

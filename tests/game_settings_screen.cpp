@@ -575,6 +575,37 @@ TEST_F(SettingsRun, WindowToFullScreenAtTheDesktopSize) {
   ExpectSaved({"GameScreen = 0\r\n"});
 }
 
+// A close that arrives in the pass of OK's release into full screen is not read there, since its
+// window is gone; nor is it read later: after a re-open back into a window the game goes on and
+// ends only by Escape.
+TEST_F(SettingsRun, ACloseLeftByTheReopenIntoFullScreenReachesNoLaterWindow) {
+  PrefsWith(ScreenWindowed, 1);
+  const Screens g = ScreensAt(1280, 720, Logo1280());
+  Script s;
+  s.Click(g.MainItem(3));
+  s.Click(g.SettingsItem(SettingsScreenModeItem));  // borderless
+  s.Click(g.SettingsItem(SettingsScreenModeItem));  // full screen
+  const long ok = s.Click(g.SettingsItem(SettingsOkItem));
+  s.Add(static_cast<int>(ok), "close");
+  s.frame += 200;
+  // Full screen clicks on the press, one frame after the move.
+  s.Click(g.MainItem(3));
+  s.Click(g.SettingsItem(SettingsScreenModeItem));  // window
+  s.Click(g.SettingsItem(SettingsOkItem));
+  s.frame += 200;
+  const long after = s.Click(g.MainItem(4));  // HELP, in the window again
+  s.Key("ESCAPE");
+  s.Key("ESCAPE");
+  ASSERT_EQ(Run(s.Text(s.frame + 300)), 0) << ReadAll(root / "stderr.txt");
+  const std::vector<long> clicks = FramesOf(Trace(), "play", SfxClick);
+  ASSERT_FALSE(clicks.empty());
+  EXPECT_EQ(clicks.back(), after) << "the game went on in the window";
+  const std::string log = Log();
+  EXPECT_EQ(Count(log, "Opening screen (Fullscreen)"), 1u) << log;
+  EXPECT_EQ(Count(log, "Opening screen (Windowed)"), 2u) << log;
+  ExpectSaved({"GameScreen = 1\r\n"});
+}
+
 // A data pack gone by the time OK re-opens the screen: the same fatal asset path as at start-up,
 // so the run ends (exit code 0) without saving the settings just applied or anything else.
 TEST_F(SettingsRun, MissingAssetDuringTheReopenIsFatal) {

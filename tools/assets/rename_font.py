@@ -34,11 +34,15 @@ def rename(source, output):
     # A signature would no longer match the changed name table.
     if "DSIG" in font:
         del font["DSIG"]
-    # The packaged face reserves room for tall marks far above its capitals, which would put the
-    # baseline of a label drawn at the top of a 90-unit strip below the strip. These cell metrics
-    # still hold every accented capital the language files use.
+    # The game draws its labels at the top of strips only a little taller than the em of their
+    # size (65 pixels for a 61-pixel em), and this face's accented capitals and descenders span
+    # 1.3 em. A larger em square draws the same outlines at 78 % of that height, so that a label's
+    # cell fits its strip, and the cell holds the tallest accent and the deepest descender of
+    # Latin-1 (1060 and 238 units) with air above and below: no letter touches a strip's edge,
+    # and no line's cell covers the descenders of the line above it at the pages' line pitch.
+    font["head"].unitsPerEm = 1280
     os2 = font["OS/2"]
-    os2.usWinAscent, os2.usWinDescent = 1045, 270
+    os2.usWinAscent, os2.usWinDescent = 1100, 270
     font.save(output)
 
 
