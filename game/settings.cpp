@@ -146,12 +146,14 @@ std::string GameTempDir() {
   std::string pattern = GetTempDirectory() + "lumivex-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return "";
   GameTempFolder = pattern + "/";
+  SetSignalCleanupFolder(GameTempFolder);
   return GameTempFolder;
 }
 
 void RemoveGameTempFolder() {
   if (GameTempFolder.empty()) return;
   std::error_code ec;
+  SetSignalCleanupFolder("");
   std::filesystem::remove_all(GameTempFolder, ec);  // does not follow links out of the folder
   GameTempFolder.clear();
 }
