@@ -241,7 +241,7 @@ int RenderText(Font* f, int x, int y, const std::string& text, const std::functi
     for (int row = 0; row < g.height; ++row)
       for (int col = 0; col < g.width; ++col)
         if (int c = g.cover[size_t(row) * g.width + col]) plot(gx + col, gy + row, c);
-  });
+  }, limit);
   return static_cast<int>(std::clamp<int64_t>(int64_t(x) + w, INT_MIN, INT_MAX));
 }
 
