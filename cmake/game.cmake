@@ -18,3 +18,11 @@ if(LUMIVEX_GAME_SOURCES)
     lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_game)
   endforeach()
 endif()
+
+# Fuzz targets of the game's readers of outside files: the language loader, the help markup with
+# the text drawing under it, and the score file.
+if(LUMIVEX_GAME_SOURCES)
+  foreach(f fuzz_languages fuzz_markup fuzz_scores)
+    lumivex_fuzz(${f} SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/${f}.cpp LIBS lumivex_game)
+  endforeach()
+endif()

@@ -4,7 +4,7 @@ add_library(lumivex_pack STATIC
   ${PROJECT_SOURCE_DIR}/platform/pack_codec.cpp
   ${PROJECT_SOURCE_DIR}/platform/zip_pack.cpp)
 target_include_directories(lumivex_pack PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(lumivex_pack PUBLIC PkgConfig::ARCHIVE)
+target_link_libraries(lumivex_pack PUBLIC PkgConfig::ARCHIVE lumivex_core)
 
 # The data build calls it as $<TARGET_FILE:lumivex-pack>.
 add_executable(lumivex-pack ${PROJECT_SOURCE_DIR}/tools/pack/lumivex_pack.cpp)

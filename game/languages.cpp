@@ -1,6 +1,8 @@
 #include "game/languages.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "game/log.h"
@@ -18,6 +20,17 @@ int LanguageListCurrent = -1;
 // A flag picture is read whole into a block of this size; a larger one gives only its first bytes
 // and so does not decode.
 static constexpr int FlagBlockSize = 16000;
+
+// The largest language file and flag picture taken from the archive or the folder. The real files
+// are a few kilobytes; a larger entry, by its header or by what it inflates to, is skipped like a
+// damaged one, so a hostile archive can neither fill the temporary folder nor stall the start-up.
+static constexpr int64_t LanguageFileLimit = 1 << 20;
+static constexpr int64_t FlagPictureLimit = 1 << 20;
+
+static bool WithinLimit(const std::string& path, int64_t limit) {
+  int size = GetFileSizeOrKind(path);
+  return size >= 0 && size <= limit;
+}
 
 const std::string& GetText(const std::string& key) { return MapElementAt(Texts, key); }
 
@@ -66,7 +79,7 @@ static int ScanFolder(const std::string& source) {
   if (listing == 0) return 0;
   while (NextDirEntry(listing) != 0) {
     std::string entry = CurrentDirEntryName(listing);
-    if (OpenPrefsFile(source + "/" + entry) == 0) {
+    if (!WithinLimit(source + "/" + entry, LanguageFileLimit) || OpenPrefsFile(source + "/" + entry) == 0) {
       ClosePrefsFile();
       continue;
     }
@@ -77,7 +90,7 @@ static int ScanFolder(const std::string& source) {
   BuildLanguageList();
   AvailableLanguages.ForEach([&](const std::string&, LanguageInfo& info) {
     std::string flag = source + "/" + info.Code + ".flag";
-    if (GetFileSizeOrKind(flag) > 0) info.Flag = LoadImageFromFile(-1, flag);
+    if (GetFileSizeOrKind(flag) > 0 && WithinLimit(flag, FlagPictureLimit)) info.Flag = LoadImageFromFile(-1, flag);
   });
   return 1;
 }
@@ -89,9 +102,14 @@ static int ScanArchive(const std::string& source) {
     ClosePackFile(pack);
     return 0;
   }
-  while (AdvancePackEntry(pack) != 0) {
+  SetPackEntryLimit(pack, LanguageFileLimit);
+  // Where each flag picture's first entry lies, so the flags are read in archive order below and
+  // the whole scan reads the archive about twice, however many entries it has.
+  std::map<std::string, int> flagPlace;
+  for (int place = 0; AdvancePackEntry(pack) != 0; place++) {
     if (CurrentPackEntryKind(pack) != 0) continue;
     std::string entry = CurrentPackEntryName(pack);
+    if (GetFileExtension(entry) == "flag") flagPlace.emplace(entry, place);
     if (GetFileExtension(entry) != "language") continue;  // letter case counts here
     if (!IsTopLevelEntryName(entry)) continue;
     std::string tempDir = GameTempDir();
@@ -107,12 +125,20 @@ static int ScanArchive(const std::string& source) {
     RemoveFile(copy);
   }
   BuildLanguageList();
-  std::vector<char> block(FlagBlockSize);
+  std::vector<std::pair<int, LanguageInfo*>> flags;
   AvailableLanguages.ForEach([&](const std::string&, LanguageInfo& info) {
-    std::fill(block.begin(), block.end(), 0);
-    int size = ExtractPackEntryToMemory(pack, block.data(), FlagBlockSize, info.Code + ".flag");
-    if (size > 0) info.Flag = LoadImageFromMemorySized(-1, block.data(), size);
+    auto at = flagPlace.find(info.Code + ".flag");
+    if (at != flagPlace.end()) flags.emplace_back(at->second, &info);
   });
+  std::stable_sort(flags.begin(), flags.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  SetPackEntryLimit(pack, FlagPictureLimit);
+  std::vector<char> block(FlagBlockSize);
+  for (auto& [place, info] : flags) {
+    std::fill(block.begin(), block.end(), 0);
+    int size = ExtractPackEntryToMemory(pack, block.data(), FlagBlockSize, info->Code + ".flag");
+    if (size > 0) info->Flag = LoadImageFromMemorySized(-1, block.data(), size);
+  }
   ClosePackFile(pack);
   return 1;
 }
@@ -125,7 +151,8 @@ int ScanLanguages(const std::string& source) {
 }
 
 static int LoadFromFolder(const std::string& source, const std::string& code) {
-  if (OpenPrefsFile(source + "/" + code + ".language") == 0) {
+  std::string path = source + "/" + code + ".language";
+  if (!WithinLimit(path, LanguageFileLimit) || OpenPrefsFile(path) == 0) {
     ClosePrefsFile();
     return 0;
   }
@@ -140,6 +167,7 @@ static int LoadFromArchive(const std::string& source, const std::string& code) {
   if (!IsTopLevelEntryName(entry)) return 0;
   int pack = OpenPackFile(-1, source, ZipPackFormat);
   if (pack == 0) return 0;
+  SetPackEntryLimit(pack, LanguageFileLimit);
   int result = 0;
   std::string tempDir = GameTempDir();
   if (!tempDir.empty()) {

@@ -146,6 +146,7 @@ static void InactiveFrame() {
 }
 
 void MainLoopPass() {
+  if (EndSignalPending() != 0) QuitRequested = 1;
   if (GameScreen == ScreenWindowed || GameScreen == ScreenBorderless) HandleWindowEvents();
   PresentFrame();
   if (IsScreenInForeground() == 1)

@@ -49,9 +49,13 @@ static int64_t LeadingInteger(const std::string& s) {
   return negative ? -value : value;
 }
 
-static int ClampToInt(int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
+// The pen never leaves this band: far beyond the tallest screen on either side, so a line command
+// with a huge number ends off every screen, and no add of the text drawing can overflow.
+static constexpr int64_t MarkupPenLimit = 1 << 16;
+
+static int ClampToScreen(int64_t v) {
+  if (v > MarkupPenLimit) return static_cast<int>(MarkupPenLimit);
+  if (v < -MarkupPenLimit) return static_cast<int>(-MarkupPenLimit);
   return static_cast<int>(v);
 }
 
@@ -66,7 +70,7 @@ int WalkMarkupText(const MarkupPainter& painter, int left, int top, int right, i
     if (StartsWith(word, "n{") && EndsWith(word, '}') && word.size() >= 3) {
       int64_t n = LeadingInteger(word.substr(2, word.size() - 3));
       x = left;
-      y = ClampToInt(static_cast<int64_t>(y) + n * lineHeight);
+      y = ClampToScreen(static_cast<int64_t>(y) + n * lineHeight);
       continue;
     }
 
@@ -75,7 +79,7 @@ int WalkMarkupText(const MarkupPainter& painter, int left, int top, int right, i
     // line above it empty.
     if (static_cast<int64_t>(x) + painter.Measure(shown) > right) {
       x = left;
-      y = ClampToInt(static_cast<int64_t>(y) + lineHeight);
+      y = ClampToScreen(static_cast<int64_t>(y) + lineHeight);
     }
 
     size_t open = word.find("c{");

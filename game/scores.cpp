@@ -6,10 +6,8 @@
 
 int32_t BestScores[4][4] = {};
 
-static const char* const ScoresFile = "Lumivex.scores";
-
 int LoadScores(const std::string& dir) {
-  int file = OpenFileForRead(-1, dir + ScoresFile);
+  int file = OpenFileForRead(-1, dir + ScoresFileName);
   if (file == 0) return 0;
   // ReadInt32 reads bytes past the end as 0, so a short file leaves the missing entries (and the
   // high bytes of an entry cut short) at 0; a longer file is read for its first 36 bytes only.
@@ -29,7 +27,7 @@ int SaveScores(const std::string& dir) {
       uint32_t v = static_cast<uint32_t>(BestScores[mode][size]);
       for (int b = 0; b < 4; b++) bytes[at++] = static_cast<uint8_t>(v >> (8 * b));
     }
-  return WriteFileReplacing(dir + ScoresFile, bytes, sizeof bytes) != 0 ? 1 : 0;
+  return WriteFileReplacing(dir + ScoresFileName, bytes, sizeof bytes) != 0 ? 1 : 0;
 }
 
 // Only a chosen mode and size have a best score; before any is chosen nothing beats it.

@@ -7,6 +7,8 @@
 // [GameMode][BoardSize], both 1 to 3; the row and column 0 are never stored and stay 0.
 extern int32_t BestScores[4][4];
 
+inline constexpr const char* ScoresFileName = "Lumivex.scores";
+
 // Reads dir + "Lumivex.scores" (nine little-endian int32, mode outer, size inner). A short file
 // reads the missing bytes as 0; a longer one is read for its first 36 bytes. 1 read, 0 no file.
 int LoadScores(const std::string& dir);

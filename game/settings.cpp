@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/scores.h"
 #include "game/screen.h"
 #include "platform/file.h"
 #include "platform/prefs.h"
@@ -43,7 +44,12 @@ void SetDefaultSettings() {
   EditGameScreen = GameScreen;
 }
 
-void FindFoldersAndPreferences() { SettleFolders(GetDirectoryPart(GetProgramPath())); }
+void FindFoldersAndPreferences() {
+  SettleFolders(GetDirectoryPart(GetProgramPath()));
+  // A save cut short by a kill or a crash may have left its temporary file beside the target.
+  RemoveReplacingLeftovers(SaveDir + PrefsFileName);
+  RemoveReplacingLeftovers(SaveDir + ScoresFileName);
+}
 
 void SettleFolders(const std::string& gameDir) {
   GameDir = gameDir;
@@ -140,12 +146,14 @@ std::string GameTempDir() {
   std::string pattern = GetTempDirectory() + "lumivex-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return "";
   GameTempFolder = pattern + "/";
+  SetSignalCleanupFolder(GameTempFolder);
   return GameTempFolder;
 }
 
 void RemoveGameTempFolder() {
   if (GameTempFolder.empty()) return;
   std::error_code ec;
+  SetSignalCleanupFolder("");
   std::filesystem::remove_all(GameTempFolder, ec);  // does not follow links out of the folder
   GameTempFolder.clear();
 }

@@ -31,7 +31,8 @@ inline constexpr const char* PrefsFileName = "Lumivex.prefs";
 // Start-up step 1e: the defaults (language empty, music and sounds on, volume 100, resolution 1,
 // borderless) and the same values in the working copies.
 void SetDefaultSettings();
-// Start-up step 2: GameDir from the program's path, then SettleFolders(GameDir).
+// Start-up step 2: GameDir from the program's path, then SettleFolders(GameDir); temporary files
+// that an earlier run's cut-short saves left in SaveDir are removed.
 void FindFoldersAndPreferences();
 // The folder rules of step 2 for a given program folder (ending in "/"): the preferences beside
 // the program make it the save folder; otherwise UserDir is created when missing, read, made the

@@ -160,6 +160,8 @@ void PrepareRuntimeAndGame() {
 }
 
 void GameMain() {
+  // A hang-up, a termination or an interrupt ends the game as closing its window does.
+  CatchEndSignals();
   // Step 1: the platform's decoders and libraries, then the game's own tables.
   PrepareRuntimeAndGame();
 

@@ -9,6 +9,7 @@
 
 #include "platform/cursor_file.h"
 #include "platform/screen.h"
+#include "platform/file.h"
 #include "platform/screen_state.h"
 
 namespace {
@@ -35,14 +36,8 @@ void FreeAllCursors() {
 }  // namespace screen_state
 
 int LoadWindowCursor(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  in.seekg(0, std::ios::end);
-  std::streamoff len = in.tellg();
-  if (len <= 0 || len > (16 << 20)) return 0;
-  in.seekg(0);
-  std::vector<char> bytes(static_cast<size_t>(len));
-  if (!in.read(bytes.data(), len)) return 0;
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes, 16 << 20) || bytes.empty()) return 0;
   Cursor c;
   if (!cursor_file::ParseCursorFile(bytes.data(), bytes.size(), c.picture)) return 0;
   int handle = gNextCursor++;

@@ -2,7 +2,9 @@
 #include "platform/draw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/screen_state.h"
@@ -151,17 +153,24 @@ int DrawText(int x, int y, const std::string& text, uint32_t front, uint32_t bac
   screen_state::Font* f = CurrentFont();
   if (!gTarget || !f) return x + (f ? screen_state::TextWidth(f, text) : 0);
   bool blend = Blending();
-  if (!(gMode & DrawingModeTransparent)) {
-    int w = screen_state::TextWidth(f, text);
-    FillSolid(x, y, w, screen_state::CellHeight(f), back);
-  }
   screen_pixels::Pixels& pic = gTarget->Edit();
   const int tw = pic.width, th = pic.height;
+  // A row far above or below the target shows nothing wherever it is; kept near, the font's
+  // offsets added to it cannot overflow.
+  y = static_cast<int>(std::clamp<int64_t>(y, -(1 << 20), int64_t(th) + (1 << 20)));
+  // Nothing past the target's right edge is laid out, for the background as for the glyphs.
+  if (!(gMode & DrawingModeTransparent)) {
+    int w = screen_state::TextWidth(f, text, static_cast<int>(std::clamp<int64_t>(int64_t(tw) - x, -1, INT_MAX - 1)));
+    FillSolid(x, y, w, screen_state::CellHeight(f), back);
+  }
   uint32_t* px = pic.px.data();
-  int end = screen_state::RenderText(f, x, y, text, [&](int gx, int gy, int k) {
-    if (gx < 0 || gy < 0 || gx >= tw || gy >= th) return;
-    Plot(px[size_t(gy) * tw + gx], front, uint32_t(k), blend);
-  });
+  int end = screen_state::RenderText(
+      f, x, y, text,
+      [&](int gx, int gy, int k) {
+        if (gx < 0 || gy < 0 || gx >= tw || gy >= th) return;
+        Plot(px[size_t(gy) * tw + gx], front, uint32_t(k), blend);
+      },
+      tw, th);
   Touch();
   return end;
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,9 +201,43 @@ size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\");
 
 }  // namespace
 
+int OpenRegularFile(const std::string& path, int flags) {
+  if (path.empty()) return -1;
+  int fd = ::open(path.c_str(), (flags & O_ACCMODE) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& out, size_t maxBytes) {
+  out.clear();
+  int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= maxBytes;
+  if (ok) out.reserve(static_cast<size_t>(st.st_size));
+  char chunk[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || out.size() + static_cast<size_t>(n) > maxBytes) ok = false;
+    if (n <= 0) break;
+    out.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
 int OpenFileForRead(int file, const std::string& path) {
   if (file != -1 && file < 1) return 0;
-  int fd = OpenFd(path, O_RDONLY);
+  int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return 0;
   return InstallFile(file, fd);
 }
@@ -443,6 +478,37 @@ int ReplaceFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 1 : 0;
 }
 
+namespace {
+
+bool WriteWhole(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The temporary name beside a target: "<target>.<pid>-<n>.tmp".
+std::string TemporaryName(const std::string& target, int n) {
+  return target + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+}
+
+// When no temporary file can be made beside the target (a folder the user may not write to), a
+// target the user may write to is rewritten where it stands, as a plain file call would do.
+int WriteInPlace(const std::string& target, const void* data, size_t size) {
+  int fd = OpenRegularFile(target, O_RDWR);
+  if (fd < 0) return 0;
+  bool ok = WriteWhole(fd, data, size) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  return ok ? 1 : 0;
+}
+
+}  // namespace
+
 int WriteFileReplacing(const std::string& path, const void* data, size_t size) {
   if (path.empty() || (size > 0 && !data)) return 0;
   // Write where the path finally leads, so a link to the file stays a link.
@@ -456,32 +522,22 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size) {
   }
   struct stat old;
   bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && S_ISDIR(old.st_mode)) return 0;
+  if (hadOld && !S_ISREG(old.st_mode)) return 0;
+  // A file the user may not write to is left as it is, although the folder would let a rename
+  // replace it.
+  if (hadOld && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return 0;
 
   static std::atomic_int counter{0};
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    tmp = TemporaryName(target, counter++);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return 0;
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return 0;
-  bool ok = true;
+  if (fd < 0) return hadOld ? WriteInPlace(target, data, size) : 0;
   if (hadOld) ::fchmod(fd, old.st_mode & 07777);
-  const char* p = static_cast<const char*>(data);
-  size_t left = size;
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  bool ok = WriteWhole(fd, data, size) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
@@ -496,6 +552,42 @@ int WriteFileReplacing(const std::string& path, const void* data, size_t size) {
     ::close(dfd);
   }
   return 1;
+}
+
+namespace {
+// "<digits>-<digits>.tmp"; the process number when the rest has that form, else 0.
+long LeftoverWriter(const std::string& rest) {
+  size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || rest.size() < dash + 6) return 0;
+  if (rest.compare(rest.size() - 4, 4, ".tmp") != 0) return 0;
+  auto digits = [](const std::string& s) {
+    return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::string pid = rest.substr(0, dash), n = rest.substr(dash + 1, rest.size() - dash - 5);
+  if (!digits(pid) || !digits(n)) return 0;
+  return std::strtol(pid.c_str(), nullptr, 10);
+}
+}  // namespace
+
+int RemoveReplacingLeftovers(const std::string& path) {
+  std::string dir = GetDirectoryPart(path);
+  std::string prefix = GetLastPathComponent(path) + ".";
+  if (prefix.size() < 2) return 0;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    long pid = LeftoverWriter(name.substr(prefix.size()));
+    // A writer that still runs may be in the middle of its save.
+    if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(::dirfd(d), name.c_str(), 0) == 0) removed++;
+  }
+  ::closedir(d);
+  return removed;
 }
 
 int OpenDirectoryListing(int listing, const std::string& path, const std::string& pattern) {

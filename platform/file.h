@@ -39,6 +39,15 @@ int SeekFile(int file, int position);  // the next read or write happens there (
 // Closes every open file and directory listing, writing out what is buffered. Called at the runtime's end.
 void CloseAllFiles();
 
+// --- reading any file ---
+// Every file the runtime reads is opened here: without blocking, and only when it is a regular
+// file, so a FIFO, a device or a folder under a file's name counts as a missing file and can never
+// hang the program. flags is O_RDONLY or O_RDWR (nothing is created); the descriptor is blocking
+// again when returned and the caller closes it; -1 when the file cannot be opened.
+int OpenRegularFile(const std::string& path, int flags);
+// The whole content of a regular file, when it has at most maxBytes bytes; false otherwise.
+bool ReadRegularFile(const std::string& path, std::string& out, size_t maxBytes);
+
 // --- files and folders by path ---
 int GetFileSizeOrKind(const std::string& path);  // -1 missing or "", -2 a folder, else the size; trailing "/" ignored
 int MakeDirectory(const std::string& path);      // one folder; 1 when made
@@ -50,10 +59,16 @@ int RemoveFileUnlessReadOnly(const std::string& path);  // as RemoveFile, but a 
 // home folder are refused. 1 when the folder is gone.
 int RemoveFolderTree(const std::string& path);
 int ReplaceFile(const std::string& from, const std::string& to);  // rename within one file system; 1 when done
-// Writes the whole file through a temporary file in the same folder and a rename, so a crash or a
-// full disk leaves either the old file or the new one, never a part. Keeps the old file's permissions.
-// 1 when the new file is in place; 0 with the old file (if any) untouched.
+// Writes the whole file through a temporary file in the same folder ("<path>.<pid>-<n>.tmp") and a
+// rename, so a crash or a full disk leaves either the old file or the new one, never a part, and
+// never an empty file. Keeps the old file's permissions. A file the user may not write to is not
+// replaced (0). When no temporary file can be made there but the file itself may be written, it
+// is rewritten in place and synced. 1 when the new content is in place; else 0, the old file (if
+// any) untouched.
 int WriteFileReplacing(const std::string& path, const void* data, size_t size);
+// Removes the temporary files of WriteFileReplacing for path that an earlier run left behind
+// (exactly "<path>.<pid>-<n>.tmp", regular files, of a process that no longer runs). How many.
+int RemoveReplacingLeftovers(const std::string& path);
 
 // --- directory listings ---
 // Lists the entries of a folder whose names match the pattern ("*" and "?", letters compared

@@ -10,7 +10,10 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -175,14 +178,18 @@ const Glyph* GetGlyph(Font* f, uint32_t cp) {
 }
 
 // Walks the text's glyphs: calls each(glyph, pen x in pixels); returns the final pen in pixels.
+// With a limit, the walk ends at the first glyph whose pen lies past it, or once it has taken as
+// many glyphs as the limit has pixels and more (glyphs without an advance never move the pen).
 template <class Fn>
-int Layout(Font* f, const std::string& text, Fn&& each) {
+int Layout(Font* f, const std::string& text, Fn&& each, int limit = INT_MAX) {
   FT_Pos pen = 0;
   FT_UInt prev = 0;
   bool kerning = FT_HAS_KERNING(f->face);
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p < end) {
+  const int64_t maxGlyphs = limit == INT_MAX ? INT64_MAX : 4 * (static_cast<int64_t>(limit) + 64);
+  for (int64_t glyphs = 0; p < end; ++glyphs) {
+    if (limit != INT_MAX && (((pen + 32) >> 6) > limit || glyphs >= maxGlyphs)) break;
     uint32_t cp = DecodeUtf8(p, end);
     const Glyph* g = GetGlyph(f, cp);
     if (kerning && prev && g->index) {
@@ -213,23 +220,29 @@ Font* DefaultFont() {
   return gDefault.get();
 }
 
-int TextWidth(Font* f, const std::string& text) {
+int TextWidth(Font* f, const std::string& text, int limit) {
   if (!f) return 0;
-  return Layout(f, text, [](const Glyph&, int) {});
+  return Layout(f, text, [](const Glyph&, int) {}, limit);
 }
 
 int CellHeight(Font* f) { return f ? f->ascent + f->descent : 0; }
 
-int RenderText(Font* f, int x, int y, const std::string& text, const std::function<void(int, int, int)>& plot) {
+int RenderText(Font* f, int x, int y, const std::string& text, const std::function<void(int, int, int)>& plot,
+               int clipWidth, int clipHeight) {
   if (!f) return x;
   int baseline = y + f->ascent;
+  // Glyphs whose pen lies a little past the edge may still reach back over it (a negative bearing).
+  int64_t room = static_cast<int64_t>(clipWidth) - x + 128;
+  int limit = clipWidth == INT_MAX ? INT_MAX : static_cast<int>(std::clamp<int64_t>(room, -1, INT_MAX - 1));
   int w = Layout(f, text, [&](const Glyph& g, int penX) {
     int gx = x + penX + g.left, gy = baseline - g.top;
+    // A glyph wholly outside the clip has nothing to plot.
+    if (gx >= clipWidth || gy >= clipHeight || int64_t(gx) + g.width <= 0 || int64_t(gy) + g.height <= 0) return;
     for (int row = 0; row < g.height; ++row)
       for (int col = 0; col < g.width; ++col)
         if (int c = g.cover[size_t(row) * g.width + col]) plot(gx + col, gy + row, c);
-  });
-  return x + w;
+  }, limit);
+  return static_cast<int>(std::clamp<int64_t>(int64_t(x) + w, INT_MIN, INT_MAX));
 }
 
 void ShutdownFonts() {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/file.h"
 #include "platform/screen_state.h"
 
 using screen_pixels::Pixels;
@@ -62,15 +63,9 @@ int LoadImageFromMemorySized(int image, const void* data, int size) {
 }
 
 int LoadImageFromFile(int image, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  in.seekg(0, std::ios::end);
-  std::streamoff len = in.tellg();
   // A picture file larger than any picture the service accepts is refused before it is read.
-  if (len <= 0 || len > std::streamoff(screen_pixels::kMaxArea) * 4 + (1 << 20)) return 0;
-  in.seekg(0);
-  std::vector<char> bytes(static_cast<size_t>(len));
-  if (!in.read(bytes.data(), len)) return 0;
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes, size_t(screen_pixels::kMaxArea) * 4 + (1 << 20)) || bytes.empty()) return 0;
   return LoadImageFromMemory(image, bytes.data(), int(bytes.size()));
 }
 

@@ -1,7 +1,9 @@
 // The pack service: numbered packs (data packs and ZIP archives), their entries, extraction, and the pack writer.
 #include "platform/pack.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/pack_codec.h"
 #include "platform/zip_pack.h"
 
@@ -159,6 +162,15 @@ int ReadEntry(Pack& p, const BlzEntry& e, uint8_t* out, size_t capacity) {
   return decoded == static_cast<int64_t>(e.entrySize) ? static_cast<int>(decoded) : -1;
 }
 
+// A pack or an entry's source file is read only when it is a regular file (see OpenRegularFile).
+FILE* OpenRegularStream(const std::string& path) {
+  int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 bool WriteAll(FILE* f, const void* data, size_t n) { return n == 0 || std::fwrite(data, 1, n, f) == n; }
 
 }  // namespace
@@ -171,7 +183,7 @@ namespace {
 bool OpenForReading(Pack& pack, const std::string& path, int format) {
   pack.format = format;
   if (format == BlzPackFormat && gBlzEnabled) {
-    pack.file = std::fopen(path.c_str(), "rb");
+    pack.file = OpenRegularStream(path);
     if (!pack.file) return false;
     char magic[4];
     if (std::fread(magic, 1, 4, pack.file) != 4) return false;
@@ -231,6 +243,13 @@ void ClosePackFile(int number) {
   else
     gPacks.erase(number);
 }
+
+void SetPackEntryLimit(int number, int64_t bytes) {
+  Pack* p = FindPack(number);
+  if (p && p->zip) p->zip->SetEntryLimit(bytes);
+}
+
+int64_t ZipHeadersRead() { return ZipPack::HeadersRead(); }
 
 int ExtractPackEntryToMemory(int number, void* buffer, int bufferSize, const std::string& name) {
   Pack* p = FindPack(number);
@@ -364,7 +383,7 @@ int AddPackEntry(int number, const void* data, int size, const std::string& name
 int AddPackFileEntry(int number, const std::string& filePath, const std::string& name) {
   Pack* p = FindPack(number);
   if (!p || !p->writing) return 0;
-  FILE* f = std::fopen(filePath.c_str(), "rb");
+  FILE* f = OpenRegularStream(filePath);
   if (!f) return 0;
   std::vector<uint8_t> content;
   bool ok = true;

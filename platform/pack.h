@@ -34,6 +34,12 @@ int ExtractPackEntryToMemory(int pack, void* buffer, int bufferSize, const std::
 // could not be written completely is deleted, and a data-pack entry that cannot be extracted makes
 // no file at all.
 int ExtractPackEntryToFile(int pack, const std::string& path, const std::string& name);
+// ZIP: from now on an entry larger than bytes, by its header or by the data it inflates to, is not
+// extracted (-1 to a file, -2 to memory), as if it were damaged; a negative value lifts the limit.
+// Ignored for a data pack, whose entries state their sizes.
+void SetPackEntryLimit(int pack, int64_t bytes);
+// How many ZIP entry headers have been read since the program started (the scan's cost).
+int64_t ZipHeadersRead();
 
 // --- Reading apart from the numbered packs ---
 // A pack opened for extraction alone, outside the numbers: it may be used on another thread while

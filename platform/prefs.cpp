@@ -139,18 +139,6 @@ bool ReadAll(int fd, std::string& out) {
   }
 }
 
-// Opens a regular file; -1 for anything else (a folder, a device, a pipe).
-int OpenRegular(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 void ResetState() { gPrefs = PrefsState(); }
 
 }  // namespace
@@ -197,9 +185,9 @@ int OpenPrefsFile(const std::string& path) {
   ClosePrefsFile();
   gPrefs.active = true;
   gPrefs.path = path;
-  int fd = path.empty() ? -1 : OpenRegular(path, O_RDWR);
+  int fd = path.empty() ? -1 : OpenRegularFile(path, O_RDWR);
   if (fd < 0 && !path.empty()) {
-    fd = OpenRegular(path, O_RDONLY);
+    fd = OpenRegularFile(path, O_RDONLY);
     gPrefs.readOnly = fd >= 0;
   }
   std::string bytes;
@@ -221,10 +209,15 @@ int OpenPrefsFile(const std::string& path) {
 int CreatePrefsFile(const std::string& path) {
   ClosePrefsFile();
   if (path.empty()) return 0;
-  // Made when missing, but an existing file keeps its bytes until the new content is complete.
-  int fd = OpenRegular(path, O_WRONLY | O_CREAT);
-  if (fd < 0) return 0;
-  ::close(fd);
+  // Nothing is made yet: the file appears only with its whole content, when it is closed. An
+  // existing file must be one the user may write to, a new one needs its folder.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return 0;
+  } else {
+    std::string dir = GetDirectoryPart(path);
+    if (GetFileSizeOrKind(dir.empty() ? "." : dir) != -2) return 0;
+  }
   gPrefs.active = true;
   gPrefs.hasFile = true;
   gPrefs.path = path;

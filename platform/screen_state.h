@@ -1,5 +1,6 @@
 // Shared state of the screen-side modules (screen, sprites, drawing, fonts, pictures); never included by the game.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -99,12 +100,17 @@ bool DecodePicture(const void* data, size_t size, screen_pixels::Pixels& out, bo
 struct Font;
 Font* FindFontByHandle(uint32_t handle);   // nullptr for 0 or an unknown handle
 Font* DefaultFont();                        // the fallback face at 16 pixels; may be nullptr
-int TextWidth(Font* font, const std::string& text);
+// The text's width; with a limit, the walk stops once the pen has passed it (the width so far).
+int TextWidth(Font* font, const std::string& text, int limit = INT_MAX);
 int CellHeight(Font* font);
 // Calls plot(x, y, coverage 1..255) for every covered pixel of the text drawn with its cell's
-// top-left corner at (x, y); returns the pen position (x behind the text).
+// top-left corner at (x, y) that lies inside the clip [0, clipWidth) x [0, clipHeight); returns
+// the pen position (x behind the text). The walk stops at the first glyph whose pen lies past the
+// clip's right edge, so a text far longer than a row costs only its visible part; the pen returned
+// then lies past that edge.
 int RenderText(Font* font, int x, int y, const std::string& text,
-               const std::function<void(int, int, int)>& plot);
+               const std::function<void(int, int, int)>& plot, int clipWidth = INT_MAX,
+               int clipHeight = INT_MAX);
 void ShutdownFonts();
 
 // --- cursors (cursor.cpp) ---

@@ -127,12 +127,10 @@ size_t NextStep = 0;
 bool LoadInputScript() {
   const char* path = std::getenv("LUMIVEX_INPUT_SCRIPT");
   if (!path || !*path) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) EndScriptedRun(std::string("Input script ") + path + ": cannot be read");
-  std::ostringstream all;
-  all << in.rdbuf();
+  std::string all;
+  if (!ReadRegularFile(path, all, 64 << 20)) EndScriptedRun(std::string("Input script ") + path + ": cannot be read");
   std::string error;
-  if (!platform_script::ParseInputScript(all.str(), Steps, error))
+  if (!platform_script::ParseInputScript(all, Steps, error))
     EndScriptedRun(std::string("Input script ") + path + ", " + error);
   NextStep = 0;
   return true;

@@ -2,13 +2,18 @@
 #include "platform/system.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <climits>
@@ -61,6 +66,72 @@ void EndRuntimeModules() {
   CloseScreenDevice();
   CloseWindowSlot(-1);
   SDL_Quit();
+}
+
+// --- ending signals ---
+
+namespace {
+volatile sig_atomic_t gEndSignals = 0;
+char gCleanupFolder[4096] = {};
+volatile sig_atomic_t gCleanupSet = 0;
+
+// Only calls that are safe in a signal handler: the folder's entries are read with getdents64.
+void RemoveCleanupFolder() {
+  if (!gCleanupSet) return;
+  int fd = ::open(gCleanupFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(8) char buf[4096];
+  for (int rounds = 0; rounds < 1024; ++rounds) {
+    long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      struct Entry {
+        uint64_t ino;
+        int64_t off;
+        unsigned short reclen;
+        unsigned char type;
+        char name[1];
+      };
+      const Entry* e = reinterpret_cast<const Entry*>(buf + at);
+      if (e->reclen == 0) break;
+      at += e->reclen;
+      if (e->type != DT_DIR) ::unlinkat(fd, e->name, 0);
+    }
+  }
+  ::close(fd);
+  ::rmdir(gCleanupFolder);
+}
+
+void OnEndSignal(int sig) {
+  int saved = errno;
+  if (gEndSignals++ == 0) {
+    errno = saved;
+    return;
+  }
+  RemoveCleanupFolder();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+}  // namespace
+
+void CatchEndSignals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction sa = {};
+  sa.sa_handler = OnEndSignal;
+  sa.sa_flags = SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaddset(&sa.sa_mask, sig);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
+}
+
+int EndSignalPending() { return gEndSignals > 0 ? 1 : 0; }
+
+void SetSignalCleanupFolder(const std::string& folder) {
+  gCleanupSet = 0;
+  if (folder.empty() || folder.size() >= sizeof gCleanupFolder) return;
+  std::memcpy(gCleanupFolder, folder.c_str(), folder.size() + 1);
+  gCleanupSet = 1;
 }
 
 // --- command line ---

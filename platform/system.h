@@ -11,6 +11,15 @@ void EnableOggSoundDecoder();                 // registers the Ogg Vorbis decode
 // sounds, the screen and the windows are closed.
 void EndRuntimeModules();
 
+// SIGHUP, SIGTERM and SIGINT ask the program to end as closing its window would: the first one
+// only makes EndSignalPending 1 (the desktop's own quit handling is switched off, so nothing else
+// answers it); a second one removes the folder named by SetSignalCleanupFolder and ends the
+// program at once. Called before any UI library starts.
+void CatchEndSignals();
+int EndSignalPending();
+// The flat folder (its files, then itself) that an ending signal removes; "" none.
+void SetSignalCleanupFolder(const std::string& folder);
+
 // --- command line ---
 int CountCommandLineArgs();         // the number of parameters (the program name not counted)
 std::string NextCommandLineArg();   // the next parameter, from the first, surrounding quotes removed; "" after the last

@@ -174,7 +174,7 @@ TEST_F(Prefs, ACreatedFileWithNoWritesIsTheMarkAndOneLineEnd) {
   EXPECT_EQ(ClosePrefsFile(), 1);
   EXPECT_EQ(Get("p"), "\xEF\xBB\xBF\r\n");
   ASSERT_EQ(CreatePrefsFile(Path("new")), 1);
-  EXPECT_TRUE(Exists("new"));  // made at once
+  EXPECT_FALSE(Exists("new"));  // made only with its whole content, on closing
   ClosePrefsFile();
   EXPECT_EQ(Get("new"), "\xEF\xBB\xBF\r\n");
   EXPECT_EQ(EntryCount(), 2);

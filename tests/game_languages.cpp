@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -334,6 +335,86 @@ TEST_F(LanguagesTest, ArchiveEntriesThatClimbOutWriteNothingOutside) {
   std::string own = GameTempDir();
   for (auto& e : fs::directory_iterator(dir + "tmp")) EXPECT_EQ(e.path().string() + "/", own);
   EXPECT_TRUE(fs::is_empty(own));
+}
+
+// Language files and flag pictures above 1 MiB are skipped like damaged ones, in both forms; the
+// archive's copy stops at the limit, so nothing larger ever reaches the temporary folder.
+TEST_F(LanguagesTest, EntriesAboveTheLimitAreSkipped) {
+  const int64_t limit = 1 << 20;
+  const std::string png = TinyPng();
+  const std::string header = LanguageFile("Big", "[T]\r\ntKey = xx");  // blanks after the value are not part of it
+  struct Case {
+    const char* name;
+    std::string language, flag;
+    bool listed, flagged;
+  };
+  const Case cases[] = {
+      {"both at the limit", header + std::string(limit - header.size(), ' '), png + std::string(limit - png.size(), '\0'), true, true},
+      {"a language file one byte over", header + std::string(limit - header.size() + 1, ' '), png, false, false},
+      {"a language file of 64 MiB", header + std::string(64 << 20, ' '), png, false, false},
+      {"a flag one byte over", header, png + std::string(limit - png.size() + 1, '\0'), true, false},
+  };
+  for (int form = 0; form < 2; form++) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (form == 0 ? " (archive)" : " (folder)"));
+      Reset();
+      NewStringMap(Texts);
+      Archive(form, {{"en_GB.language", LanguageFile("English", "[T]\r\ntKey = en\r\n")},
+                     {"xx_XX.language", c.language},
+                     {"xx_XX.flag", c.flag}});
+      ASSERT_EQ(ScanLanguages(dir + "Lumivex.languages"), 1);
+      const LanguageInfo* big = AvailableLanguages.Find("Big");
+      EXPECT_EQ(big != nullptr, c.listed);
+      if (big) EXPECT_EQ(big->Flag != 0, c.flagged);
+      EXPECT_EQ(LoadLanguage(dir + "Lumivex.languages", "xx_XX"), c.listed ? 1 : 0);
+      EXPECT_EQ(GetText("tKey"), c.listed ? "xx" : "");
+      EXPECT_NE(AvailableLanguages.Find("English"), nullptr);
+    }
+  }
+}
+
+// The scan and the load read each entry's header a bounded number of times: an archive of 500
+// entries costs about as many reads per entry as one of a few, where reading it again from its
+// start for each language and flag made the cost grow with the square of its entries.
+TEST_F(LanguagesTest, TheArchiveIsReadInAFewPassesWhateverItsSize) {
+  const std::string png = TinyPng();
+  auto languages = [&](int count, int junk) {
+    Entries e;
+    for (int i = 0; i < junk; i++) e.emplace_back("junk/" + std::to_string(i) + ".txt", "x");
+    for (int i = 0; i < count; i++) {
+      std::string code = i == 0 ? "en_GB" : "l" + std::to_string(1000 + i);
+      e.emplace_back(code + ".language", LanguageFile("L" + std::to_string(1000 + i)));
+    }
+    for (int i = count - 1; i >= 0; i--) e.emplace_back((i == 0 ? "en_GB" : "l" + std::to_string(1000 + i)) + ".flag", png);
+    return e;
+  };
+  struct Case {
+    const char* name;
+    Entries entries;
+    size_t listed;
+  };
+  const Case cases[] = {
+      {"4 languages and their flags", languages(4, 0), 4},
+      {"250 languages and their flags", languages(250, 0), 250},
+      {"4 languages behind 492 other entries", languages(4, 492), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Archive(0, c.entries);
+    const int64_t before = ZipHeadersRead();
+    ScanLanguages(dir + "Lumivex.languages");
+    ASSERT_EQ(LoadLanguage(dir + "Lumivex.languages", "en_GB"), 1);
+    const int64_t reads = ZipHeadersRead() - before;
+    const int64_t n = static_cast<int64_t>(c.entries.size());
+    EXPECT_LE(reads, 3 * n + 4) << "entries " << n;
+    EXPECT_EQ(LanguageList.size(), c.listed);
+    size_t flagged = 0;
+    AvailableLanguages.ForEach([&](const std::string&, const LanguageInfo& info) { flagged += info.Flag != 0; });
+    EXPECT_EQ(flagged, c.listed);
+    std::printf("%s: %lld entry headers read for %lld entries\n", c.name, static_cast<long long>(reads),
+                static_cast<long long>(n));
+  }
 }
 
 }  // namespace

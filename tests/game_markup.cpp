@@ -91,10 +91,22 @@ TEST_F(MarkupTest, LineCommandsMoveThePenAndDrawNothing) {
   }
 }
 
-TEST_F(MarkupTest, AHugeLineCommandSaturatesInsteadOfOverflowing) {
-  EXPECT_EQ(Walk("n{99999999999999999999}"), 2147483647);
-  EXPECT_EQ(Walk("n{-99999999999999999999}"), -2147483647 - 1);
-  EXPECT_TRUE(drawn.empty());
+// A huge line command puts the pen far off every screen, but never where a font's offset added to
+// it would overflow; the words after it are still walked from there.
+TEST_F(MarkupTest, AHugeLineCommandIsClampedOffTheScreen) {
+  struct Case {
+    const char* text;
+    int lastY;
+  };
+  const Case cases[] = {
+      {"n{99999999999999999999}", 65536},   {"n{-99999999999999999999}", -65536},
+      {"n{2147483647}", 65536},             {"n{2147483647} n{2147483647}", 65536},
+      {"n{-2147483648} n{1}", -65536 + 50}, {"n{1300} ab", 65100},             {"n{1400} ab", 65536},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(Walk(c.text), c.lastY) << c.text;
+  }
 }
 
 // "n{" is no line command; "n}" is an ordinary word whose brace closes a highlight.

@@ -1,16 +1,25 @@
 // The real program, run headless from a copy of the game folder through input scripts: start-up,
 // the splash and intro timers, the ends (Escape, closing the window) and every fatal path.
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/child_process.h"
@@ -35,9 +44,9 @@ struct RunResult {
   std::string err;  // stderr
 };
 
-// Runs argv with exactly the environment given; stdout is dropped, stderr kept.
-RunResult Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                const fs::path& cwd, const fs::path& errFile) {
+// Starts argv with exactly the environment given; stdout is dropped, stderr kept. The child's id.
+pid_t Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const fs::path& cwd, const fs::path& errFile) {
   pid_t pid = fork();
   if (pid == 0) {
     std::vector<std::string> envStrings;
@@ -55,12 +64,22 @@ RunResult Spawn(const std::vector<std::string>& argv, const std::map<std::string
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
+  return pid;
+}
+
+RunResult Wait(pid_t pid, const fs::path& errFile) {
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   RunResult r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   r.err = ReadAll(errFile);
   return r;
+}
+
+// Runs argv with exactly the environment given; stdout is dropped, stderr kept.
+RunResult Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                const fs::path& cwd, const fs::path& errFile) {
+  return Wait(Start(argv, env, cwd, errFile), errFile);
 }
 
 // Width and height of a PNG from its header.
@@ -152,9 +171,10 @@ class GameRun : public testing::Test {
 
   fs::path UserDir() const { return xdg / "quiltmoor game studio" / "Lumivex"; }
 
-  // The program with a script (its lines), arguments and extra environment variables.
-  RunResult Run(const std::string& script, std::vector<std::string> args = {},
-                std::map<std::string, std::string> extra = {}) {
+  // The program's command line and environment for a script (its lines), arguments and extra
+  // environment variables.
+  std::pair<std::vector<std::string>, std::map<std::string, std::string>> Command(
+      const std::string& script, const std::vector<std::string>& args, const std::map<std::string, std::string>& extra) {
     WriteAll(root / "script.txt", script);
     std::map<std::string, std::string> env = {
         {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"},
@@ -163,10 +183,21 @@ class GameRun : public testing::Test {
         {"LUMIVEX_DESKTOP_SIZE", "1280x720"}, {"PATH", Env("PATH")},
     };
     for (const auto& [k, v] : extra) env[k] = v;
-    std::vector<std::string> argv = {(game / "lumivex").string()};
+    std::vector<std::string> argv = prefix;
+    argv.push_back((game / "lumivex").string());
     argv.insert(argv.end(), args.begin(), args.end());
+    return {argv, env};
+  }
+
+  // The program with a script (its lines), arguments and extra environment variables.
+  RunResult Run(const std::string& script, std::vector<std::string> args = {},
+                std::map<std::string, std::string> extra = {}) {
+    auto [argv, env] = Command(script, args, extra);
     return Spawn(argv, env, game, root / "stderr.txt");
   }
+
+  // What the program is started through (such as strace or a change of user); empty: directly.
+  std::vector<std::string> prefix;
 
   // The one log file in dir, or "" when there is none.
   std::string LogIn(const fs::path& dir) const {
@@ -419,6 +450,357 @@ TEST_F(GameRun, FatalPathsSaveNothing) {
     if (c.failInit && std::string(c.failInit) == "keyboard") {
       EXPECT_EQ(log.find("InitMouse:"), std::string::npos);
     }
+  }
+}
+
+// --- Hostile files, saves and signals ---
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The entries of a ZIP archive, in order.
+Entries ReadZip(const fs::path& path) {
+  Entries entries;
+  archive* a = archive_read_new();
+  archive_read_support_format_zip(a);
+  if (archive_read_open_filename(a, path.c_str(), 65536) == ARCHIVE_OK) {
+    archive_entry* e = nullptr;
+    while (archive_read_next_header(a, &e) == ARCHIVE_OK) {
+      std::string data(static_cast<size_t>(archive_entry_size(e)), '\0');
+      if (!data.empty()) archive_read_data(a, data.data(), data.size());
+      entries.emplace_back(archive_entry_pathname(e), data);
+    }
+  }
+  archive_read_free(a);
+  return entries;
+}
+
+void WriteZip(const fs::path& path, const Entries& entries) {
+  archive* a = archive_write_new();
+  archive_write_set_format_zip(a);
+  archive_write_open_filename(a, path.c_str());
+  for (const auto& [name, data] : entries) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name.c_str());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_perm(e, 0644);
+    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+    archive_write_header(a, e);
+    archive_write_data(a, data.data(), data.size());
+    archive_entry_free(e);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+}
+
+// The names in a folder other than those given, sorted.
+std::vector<std::string> OtherEntries(const fs::path& dir, const std::vector<std::string>& known) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string n = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), n) == known.end()) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const char* const EscapeOnTheMenu = "300 keydown ESCAPE\n301 keyup ESCAPE\n400 limit\n";
+
+class HostileRun : public GameRun {
+ protected:
+  // The player's files before the run: the scores in the user's folder.
+  void PlayerFiles() {
+    fs::create_directories(UserDir());
+    WriteAll(UserDir() / "Lumivex.scores", ScoreBytes());
+  }
+  // After a normal end: the preferences with the defaults, the scores unchanged, nothing else
+  // beside them, and the game's temporary folder gone.
+  void ExpectSavedWhole() {
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    ExpectNoTempFolder();
+  }
+  void ExpectNoTempFolder() {
+    for (const std::string& n : OtherEntries(root, {}))
+      EXPECT_NE(n.rfind("lumivex-", 0), 0u) << "the temporary folder " << n << " was left behind";
+  }
+  // The game's language archive with the given entries added after its own.
+  void Languages(const Entries& extra) {
+    Entries entries = ReadZip(fs::path(SourceGameDir()) / "Lumivex.languages");
+    ASSERT_FALSE(entries.empty());
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    WriteZip(game / "Lumivex.languages", entries);
+  }
+
+ public:
+  std::string English() {
+    for (const auto& [name, data] : ReadZip(fs::path(SourceGameDir()) / "Lumivex.languages"))
+      if (name == "en_GB.language") return data;
+    return "";
+  }
+};
+
+std::string LanguageHeader(const std::string& name) {
+  return "\xEF\xBB\xBF[LANGUAGE FILE]\r\ntLangFileNAME = " + name + "\r\n";
+}
+
+// Language archives no real one resembles: the game starts, lists what it can, draws every screen
+// and keeps the player's files whole.
+TEST_F(HostileRun, HostileLanguageArchives) {
+  struct Case {
+    const char* name;
+    std::function<Entries(HostileRun&)> extra;
+    const char* listed;    // a display name the log must list, or nullptr
+    const char* unlisted;  // one it must not list, or nullptr
+  };
+  const Case cases[] = {
+      {"an entry inflating to 64 MiB",
+       [](HostileRun&) { return Entries{{"xx_XX.language", LanguageHeader("Bomb") + std::string(64 << 20, ' ')}}; },
+       "English", "Bomb"},
+      {"500 entries",
+       [](HostileRun&) {
+         Entries e;
+         for (int i = 0; i < 250; i++) {
+           std::string code = "l" + std::to_string(1000 + i);
+           e.emplace_back(code + ".language", LanguageHeader("L" + std::to_string(1000 + i)));
+           e.emplace_back(code + ".flag", "not a picture");
+         }
+         return e;
+       },
+       "L1249", nullptr},
+      {"a menu text of almost 1 MiB",
+       [](HostileRun& t) {
+         return Entries{{"en_GB.language", t.English() + "\r\n[More]\r\ntMenuSTART = " + std::string(1000000, 'W') + "\r\n"}};
+       },
+       "English", nullptr},
+      {"line commands beyond any screen",
+       [](HostileRun& t) {
+         return Entries{{"en_GB.language",
+                         t.English() + "\r\n[More]\r\ntHelpTEXT = a n{2147483647} b n{-2147483648} c n{99999999999} d\r\n"}};
+       },
+       "English", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    PlayerFiles();
+    Languages(c.extra(*this));
+    if (HasFatalFailure()) return;
+    RunResult r = Run(EscapeOnTheMenu, {"/LOG"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = LogIn(UserDir());
+    if (c.listed) EXPECT_NE(log.find(std::string("Language:\t\t") + c.listed + "\r\n"), std::string::npos);
+    if (c.unlisted) EXPECT_EQ(log.find(std::string("Language:\t\t") + c.unlisted + "\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Load language (en_GB):\t\tOK"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(UserDir()))
+      if (e.path().filename().string().rfind("Log ", 0) == 0) fs::remove(e.path());
+    ExpectSavedWhole();
+  }
+}
+
+// A FIFO in any place the game reads a file from is a missing file: no read ever waits on it,
+// and the FIFO itself is never written over.
+TEST_F(HostileRun, FifosWhereFilesBelong) {
+  struct Case {
+    const char* name;
+    bool inGameFolder;  // else in the user's folder
+    bool fatal;         // the game ends at its asset check and saves nothing
+  };
+  const Case cases[] = {
+      {"Lumivex.pointer", true, false}, {"Lumivex.languages", true, false}, {"Lumivex.prefs", true, false},
+      {"Lumivex.data", true, true},     {"Lumivex.prefs", false, false},    {"Lumivex.scores", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.inGameFolder ? " beside the program" : " in the user's folder"));
+    fs::remove_all(UserDir());
+    for (const char* f : {"Lumivex.data", "Lumivex.languages", "Lumivex.pointer"})
+      if (fs::exists(fs::path(SourceGameDir()) / f))
+        fs::copy(fs::path(SourceGameDir()) / f, game / f, fs::copy_options::overwrite_existing);
+    fs::remove(game / "Lumivex.prefs");
+    fs::create_directories(UserDir());
+    if (std::string(c.name) != "Lumivex.scores") WriteAll(UserDir() / "Lumivex.scores", ScoreBytes());
+    fs::path fifo = (c.inGameFolder ? game : UserDir()) / c.name;
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    RunResult r = Run(EscapeOnTheMenu);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    if (std::string(c.name) != "Lumivex.scores") EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+    if (c.fatal) {
+      EXPECT_NE(r.err.find("MessageBox: Lumivex::"), std::string::npos);
+      EXPECT_FALSE(fs::exists(UserDir() / "Lumivex.prefs"));
+    } else if (!c.inGameFolder && std::string(c.name) == "Lumivex.prefs") {
+      EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    } else {
+      if (std::string(c.name) != "Lumivex.prefs" || c.inGameFolder)
+        EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+      EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    }
+    ExpectNoTempFolder();
+    fs::remove(fifo);
+  }
+}
+
+// Runs the program as a user whom permission bits bind: as root, through setpriv as nobody
+// (everything under the test's folder handed to nobody); false when that cannot be done.
+bool RunAsOrdinaryUser(const fs::path& root, std::vector<std::string>& prefix) {
+  if (geteuid() != 0) return true;
+  if (!fs::exists("/usr/bin/setpriv")) return false;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (lchown(e.path().c_str(), 65534, 65534) != 0) return false;
+  if (chown(root.c_str(), 65534, 65534) != 0) return false;
+  prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  return true;
+}
+
+// A save folder the user may not write to still takes the new content of files the user may
+// write to (written in place); files the user may not write to are never replaced.
+TEST_F(HostileRun, ReadOnlySaveFolderAndFiles) {
+  const std::string prefsIn = PrefsWith(1).substr(0, PrefsWith(1).find("MusicVolume"));  // saved with it
+  const std::string scoresIn = ScoreBytes().substr(0, 22);                                // saved as 36 bytes
+  struct Case {
+    const char* name;
+    mode_t folder, files;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"read-only folder, writable files", 0555, 0644, true},
+      {"writable folder, read-only files", 0755, 0444, false},
+      {"read-only folder and files", 0555, 0444, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(game, fs::perms::owner_all);
+    WriteAll(game / "Lumivex.prefs", prefsIn);
+    WriteAll(game / "Lumivex.scores", scoresIn);
+    if (!RunAsOrdinaryUser(root, prefix)) GTEST_SKIP() << "no way to run the game as a user whom permission bits bind";
+    chmod((game / "Lumivex.prefs").c_str(), c.files);
+    chmod((game / "Lumivex.scores").c_str(), c.files);
+    chmod(game.c_str(), c.folder);
+    chmod(root.c_str(), 0777);
+    RunResult r = Run(EscapeOnTheMenu);
+    chmod(game.c_str(), 0755);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), c.rewritten ? PrefsWith(1) : prefsIn);
+    EXPECT_EQ(ReadAll(game / "Lumivex.scores"), c.rewritten ? scoresIn + std::string(14, '\0') : scoresIn);
+    struct stat st {};
+    stat((game / "Lumivex.scores").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, c.files);
+    EXPECT_EQ(OtherEntries(game, {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer", "Lumivex.prefs",
+                                  "Lumivex.scores"}),
+              std::vector<std::string>{});
+    ExpectNoTempFolder();
+    chmod((game / "Lumivex.prefs").c_str(), 0644);
+    chmod((game / "Lumivex.scores").c_str(), 0644);
+  }
+}
+
+// A first save killed at any step leaves no file, or an empty one, where the player's file belongs;
+// the temporary file it leaves is removed by the next start, which saves both files whole.
+TEST_F(HostileRun, AKillDuringTheFirstSave) {
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is needed to kill the game at a chosen step";
+  struct Case {
+    const char* name;
+    const char* inject;
+    bool prefsSaved;
+  };
+  // The saves sync the preferences' temporary file, their folder, then the scores' ones.
+  const Case cases[] = {
+      {"at the preferences' sync", "fsync:signal=SIGKILL:when=1", false},
+      {"at the preferences' rename", "rename:signal=SIGKILL:when=1", false},
+      {"at the scores' sync", "fsync:signal=SIGKILL:when=3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,rename", "-e",
+              std::string("inject=") + c.inject};
+    Run(EscapeOnTheMenu);
+    prefix.clear();
+    EXPECT_EQ(fs::exists(UserDir() / "Lumivex.prefs"), c.prefsSaved);
+    if (c.prefsSaved) EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+    EXPECT_FALSE(fs::exists(UserDir() / "Lumivex.scores"));
+    std::vector<std::string> left = OtherEntries(UserDir(), {"Lumivex.prefs"});
+    ASSERT_EQ(left.size(), 1u) << "the killed save's temporary file";
+    EXPECT_EQ(left[0].rfind(c.prefsSaved ? "Lumivex.scores." : "Lumivex.prefs.", 0), 0u) << left[0];
+    RunResult r = Run(EscapeOnTheMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), std::string(36, '\0'));
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+  }
+}
+
+// Only files of exactly the temporary pattern of a save, of a process that no longer runs, are
+// removed at the start.
+TEST_F(HostileRun, LeftoversOfEarlierSavesAreRemoved) {
+  const std::string gone = "4194305";  // above any process number Linux hands out
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Lumivex.prefs." + gone + "-0.tmp", true},
+      {"Lumivex.scores." + gone + "-17.tmp", true},
+      {"Lumivex.prefs." + std::to_string(getpid()) + "-0.tmp", false},  // its writer still runs
+      {"Lumivex.prefs.tmp", false},
+      {"Lumivex.prefs." + gone + "-x.tmp", false},
+      {"Lumivex.scores." + gone + "-1.tmp.keep", false},
+      {"Lumivex.log." + gone + "-1.tmp", false},
+      {"lumivex.prefs." + gone + "-1.tmp", false},
+  };
+  PlayerFiles();
+  for (const Case& c : cases) WriteAll(UserDir() / c.name, "mine");
+  fs::create_directories(UserDir() / ("Lumivex.scores." + gone + "-2.tmp"));
+  RunResult r = Run(EscapeOnTheMenu);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(UserDir() / c.name), !c.removed) << c.name;
+    if (!c.removed) EXPECT_EQ(ReadAll(UserDir() / c.name), "mine") << c.name;
+  }
+  EXPECT_TRUE(fs::is_directory(UserDir() / ("Lumivex.scores." + gone + "-2.tmp")));
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+}
+
+// A hang-up, a termination or an interrupt ends the game as closing its window does: both files
+// saved, the temporary folder removed. A second signal ends it at once, still without a torn file
+// or the temporary folder left.
+TEST_F(HostileRun, EndingSignals) {
+  struct Case {
+    const char* name;
+    int sig;
+    int count;
+  };
+  const Case cases[] = {
+      {"SIGHUP", SIGHUP, 1},  {"SIGTERM", SIGTERM, 1},    {"SIGINT", SIGINT, 1},
+      {"two SIGHUP", SIGHUP, 2}, {"SIGTERM then SIGINT", SIGTERM, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    PlayerFiles();
+    WriteAll(UserDir() / "Lumivex.prefs", DefaultPrefs);
+    auto [argv, env] = Command("100000 limit\n", {}, {});
+    pid_t pid = Start(argv, env, game, root / "stderr.txt");
+    // Once the temporary folder exists, the game has reached its languages step and owns the signals.
+    auto tempFolder = [&] {
+      for (const std::string& n : OtherEntries(root, {}))
+        if (n.rfind("lumivex-", 0) == 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 3000 && !tempFolder(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(tempFolder());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, c.sig);
+    if (c.count == 2) kill(pid, c.sig == SIGTERM ? SIGINT : c.sig);
+    RunResult r = Wait(pid, root / "stderr.txt");
+    if (c.count == 1) EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+    if (c.count == 1) EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    ExpectNoTempFolder();
   }
 }
 

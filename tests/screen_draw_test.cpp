@@ -153,6 +153,39 @@ TEST_F(ScreenDraw, DefaultModeTextFillsItsCellAndKeepsAlpha) {
   EXPECT_GT(white, 0);
 }
 
+// A text far longer than its target draws exactly what its visible part draws, in both modes, and
+// gives a pen past the target's right edge; text far above, below or left of it draws nothing.
+TEST_F(ScreenDraw, TextStopsAtTheTargetsEdge) {
+  const std::string shortText(40, 'W'), longText(1 << 20, 'W');
+  struct Case {
+    const char* name;
+    int mode, x, y;
+  };
+  const Case cases[] = {
+      {"default mode", 0, 2, 3},  {"transparent", DrawingModeTransparent, -5, 10},
+      {"far below", 0, 0, 1 << 30}, {"far above", DrawingModeTransparent, 0, -(1 << 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> pictures[2];
+    int ends[2] = {0, 0};
+    for (int i = 0; i < 2; i++) {
+      ASSERT_NE(MakeTemplate(8, 100, 60), 0);
+      ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(8)), 0);
+      SetDrawingFont(GetFontHandle(1));
+      SetDrawingMode(c.mode);
+      ends[i] = DrawTextColors(c.x, c.y, i == 0 ? shortText : longText, MakeRGBA(255, 255, 255, 255), MakeRGB(38, 35, 32));
+      SetDrawingMode(0);
+      EndDrawing();
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) pictures[i].push_back(SpritePixel(8, x, y));
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_GT(ends[1], 100);
+    EXPECT_LT(ends[1], 100 + 1000);
+  }
+}
+
 TEST_F(ScreenDraw, Mode17BlendsOnlyTheLetters) {
   ASSERT_NE(MakeTemplate(8, 100, 60), 0);
   ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(8)), 0);
