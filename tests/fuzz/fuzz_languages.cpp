@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/pack.h"
 
 namespace {
+std::string gScratch;
 
 std::string gArchive;
 
@@ -58,6 +60,9 @@ std::string MakeZip(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/fuzz-languages-XXXXXX";
   if (!::mkdtemp(dir)) std::abort();
+  // The scratch folder goes when the fuzzer ends.
+  gScratch = dir;
+  std::atexit([] { std::filesystem::remove_all(gScratch); });
   ::setenv("TMPDIR", dir, 1);
   gArchive = std::string(dir) + "/Lumivex.languages";
   EnableZipPackFormat();

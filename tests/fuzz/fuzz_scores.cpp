@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,12 +14,16 @@
 #include "game/scores.h"
 
 namespace {
+std::string gScratch;
 std::string gDir;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/fuzz-scores-XXXXXX";
   if (!::mkdtemp(dir)) std::abort();
+  // The scratch folder goes when the fuzzer ends.
+  gScratch = dir;
+  std::atexit([] { std::filesystem::remove_all(gScratch); });
   gDir = std::string(dir) + "/";
   return 0;
 }
