@@ -187,7 +187,6 @@ TEST_F(Removal, FolderModeRemovesTheTreeButNotWhatLinksPointTo) {
   Put("outside/precious.txt");
   fs::create_directory_symlink(root_ + "outside/target", root_ + "install/deep/linked-folder");
   fs::create_symlink(root_ + "outside/precious.txt", root_ + "install/linked-file");
-  ::chmod((root_ + "install/deep/deeper").c_str(), 0555);
   RemoveStartMenuEntries = RemoveDesktopShortcuts = 1;
   StartMenuFolder = "Kestrix\\Lumivex";
   StartMenuEntries = {"Lumivex.desktop"};

@@ -11,6 +11,7 @@
 #include "platform/gui_font.h"
 #include "platform/gui_image.h"
 #include "platform/gui_window.h"
+#include "platform/remove.h"
 #include "platform/thread.h"
 #include "uninstaller/inputs.h"
 #include "uninstaller/msgbox.h"
@@ -76,6 +77,11 @@ static void ViewSetStatus(int line, const std::string& text) {
   });
 }
 
+// What the removal left on purpose (a mount point, a link on the way, a protected folder).
+static void ViewNote(const std::string& line) {
+  gui::RunOnMainThread([line] { TraceLine(line); });
+}
+
 static void ViewStepProgress() {
   gui::RunOnMainThread([] { gui::StepProgressBar(kRemovingProgress); });
 }
@@ -121,8 +127,7 @@ int BuildMainWindow() {
   MainLayout = ComputeWindowLayout(W, H, PictureMode, gui::GetImageWidth(kPicture), gui::GetImageHeight(kPicture),
                                    NoSeparatorLine, FullWidthLine);
   Page = PageWelcome;
-  ComputeShellFolders();
-  ComputeProgressTotal();
+  ComputeProgressTotal();  // the shell folders were computed before (main.cpp)
   WindowTitle = ComposeWindowTitle(InstalledProduct, InstalledVersion);
 
   if (!gui::CreateAppWindow(kMainWindow, 0, 0, W, H, WindowTitle, gui::kWindowCentred | gui::kWindowInvisible))
@@ -190,6 +195,7 @@ int BuildMainWindow() {
   RemovalHooks.SetStatus = ViewSetStatus;
   RemovalHooks.StepProgress = ViewStepProgress;
   RemovalHooks.ShowFinished = ViewShowFinished;
+  SetRemovalNotes(ViewNote);
 
   gui::SetWindowHidden(kMainWindow, 0);
   TracePage(PageWelcome);
