@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/remove.h"
 #include "platform/thread.h"
 #include "tools/uninstall_fixture.h"
 #include "uninstaller/inputs.h"
@@ -428,6 +429,63 @@ TEST_F(Removal, KeyStoreStaysInsideItsFolder) {
   EXPECT_EQ(v, "");
   CloseRegistryKey(key);
   EXPECT_EQ(OpenRegistryKey(HKEY_LOCAL_MACHINE, "Software\\Missing"), 0);
+}
+
+// --- the protected folders: never removed as a whole, nor taken as the installation folder ---
+TEST_F(Removal, ProtectedFolders) {
+  ComputeShellFolders();  // the Desktop, Programs and key-store folders join the list
+  struct Case {
+    std::string folder, reason;
+  } cases[] = {
+      {"", "not absolute"},
+      {"install/", "not absolute"},
+      {"/", "root"},
+      {"//", "root"},
+      {"/usr", "system"},
+      {"/opt/", "system"},
+      {"/tmp", "system"},
+      {"/home/", "system"},
+      {"/usr/lib/x86_64-linux-gnu/", "system"},
+      {"/usr/share/games/lumivex", "system"},
+      {"/usr/local/games", "system"},
+      {"/usr/local/games/lumivex/", ""},
+      {"/etc/ssh", "system"},
+      {"/etc/a/b/c", "system"},
+      {"/var/lib", "system"},
+      {"/var/lib/dpkg/", "system"},
+      {"/var/games/lumivex", ""},
+      {"/srv/www", "system"},
+      {"/boot/grub/x", "system"},
+      {"/opt/Lumivex/", ""},
+      {"/opt/Lumivex/../../usr/", "system"},
+      {"/tmp/x/..", "system"},
+      {root_ + "home", "home"},
+      {root_ + "home/../home/", "home"},
+      {root_, "holds home"},
+      {root_ + "home/Games/Lumivex/", ""},
+      {root_ + "desktop", "shell folder"},
+      {root_ + "programs/", "shell folder"},
+      {root_ + "registry", "shell folder"},
+      {root_ + "install", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProtectedFolderReason(c.folder), c.reason) << c.folder;
+  // A link to a protected folder is judged by where it leads.
+  fs::create_directory_symlink(root_ + "home", root_ + "install/linked-home");
+  EXPECT_EQ(ProtectedFolderReason(root_ + "install/linked-home/"), "home");
+  // The start-up check refuses the installation folder in both modes, and a start-menu tree that holds a shell folder.
+  for (int mode : {0, 1}) {
+    RemoveListedFiles = mode;
+    InstallDir = root_ + "home/";
+    EXPECT_NE(RemovalRefusal(), "");
+    InstallDir = root_ + "install";
+    EXPECT_EQ(RemovalRefusal(), "");
+  }
+  SetShellFolder("Desktop", root_ + "programs/Kestrix/Desktop");
+  RemoveStartMenuEntries = 1;
+  StartMenuEntryCount = 1;
+  StartMenuFolder = "Kestrix";
+  ComputeShellFolders();
+  EXPECT_NE(RemovalRefusal(), "");
 }
 
 // --- the shell folders ---
