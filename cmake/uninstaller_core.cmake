@@ -29,3 +29,9 @@ lumivex_test(test_uninstaller_removal
 lumivex_fuzz(fuzz_uninstall_data
   SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_uninstall_data.cpp
   LIBS lumivex_uninstall_core)
+lumivex_fuzz(fuzz_uninstall_cfg
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_uninstall_cfg.cpp
+  LIBS lumivex_uninstall_core)
+lumivex_fuzz(fuzz_key_store
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_key_store.cpp
+  LIBS lumivex_uninstall_core)

@@ -81,7 +81,9 @@ bool SplitKeyPath(const std::string& path, std::vector<std::string>& names) {
   }
 }
 
-bool IsRealFolder(const std::string& path) {
+bool IsRealFolder(std::string path) {
+  // A trailing "/" would make lstat follow a link to a folder.
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -133,7 +135,12 @@ std::string KeyFolder(int root, const std::string& path, bool create) {
   all.insert(all.end(), names.begin(), names.end());
   for (const std::string& n : all) {
     std::string next = folder + MatchName(folder, n) + "/";
-    if (create && !IsRealFolder(next)) ::mkdir(next.c_str(), 0700);
+    if (create && !IsRealFolder(next)) {
+      // A missing folder is made below one that is known to be real; anything else (a link, a
+      // file) ends the path here, so no folder is ever made through a link.
+      struct stat st;
+      if (::lstat(next.substr(0, next.size() - 1).c_str(), &st) == 0 || ::mkdir(next.c_str(), 0700) != 0) return "";
+    }
     folder = next;
   }
   return folder;

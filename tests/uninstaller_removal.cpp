@@ -412,6 +412,14 @@ TEST_F(Removal, KeyStoreStaysInsideItsFolder) {
   fs::create_directory_symlink(root_ + "outside", root_ + "registry/HKEY_USERS/Linked");
   EXPECT_EQ(OpenRegistryKey(HKEY_USERS, "Linked\\Victim"), 0);
   EXPECT_EQ(DeleteRegistryKey(HKEY_USERS, "Linked\\Victim"), 0);
+  EXPECT_EQ(CreateRegistryKey(HKEY_USERS, "Linked\\Made"), 0);
+  EXPECT_TRUE(fs::exists(root_ + "outside/Victim"));
+  // Nor is a linked root folder, however the path is written.
+  fs::create_directory_symlink(root_ + "outside", root_ + "registry/HKEY_DYN_DATA");
+  EXPECT_EQ(CreateRegistryKey(HKEY_DYN_DATA, "Made"), 0);
+  EXPECT_EQ(DeleteRegistryKey(HKEY_DYN_DATA, "Victim"), 0);
+  EXPECT_FALSE(fs::exists(root_ + "outside/Made"));
+  EXPECT_FALSE(fs::exists(root_ + "outside/Linked/Made"));
   EXPECT_TRUE(fs::exists(root_ + "outside/Victim"));
 
   // Values survive awkward text and are found without regard to case.
