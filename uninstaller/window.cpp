@@ -65,8 +65,11 @@ void AskAbort() {
 
 // --- the worker's view: its changes are handed to the window thread in order ---
 
+// The page, and the two buttons' labels as they stand with it (1 when the label is whole).
 static void TracePage(int page) {
   TraceLine("page\t" + std::to_string(page));
+  for (int button : {kForwardButton, kCancelButton})
+    TraceLine("label\t" + gui::GetControlText(button) + "\t" + std::to_string(gui::GetControlTextFits(button)));
 }
 
 static void ViewSetStatus(int line, const std::string& text) {
