@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tests/read_only_namespace.h"
 #include "tools/uninstall_fixture.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +97,9 @@ class UninstallerGui : public testing::Test {
     RunResult r;
     pid_t pid = fork();
     if (pid == 0) {
+      // Where the system allows it, the program runs where nothing but the test's folder can be
+      // written; without that right it still works only inside that folder.
+      read_only_namespace::EnterReadOnlyNamespace(root.string());
       FILE* f = std::fopen(out.c_str(), "w");
       if (f) dup2(fileno(f), 1);
       chdir(root.c_str());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "platform/registry.h"
 #include "platform/remove.h"
+#include "tests/read_only_namespace.h"
 #include "platform/thread.h"
 #include "tools/uninstall_fixture.h"
 #include "uninstaller/inputs.h"
@@ -51,11 +53,28 @@ void ViewStep() {
 }
 void ViewFinished(const std::string& label) { Record("finished:" + label); }
 
+// Every test's folder lies in one folder of the build; where the system allows it the whole test
+// program runs in a mount namespace in which nothing else can be written, so a fault of the
+// removal cannot reach further. Without that right the tests still stay inside their folders.
+// (The folder is a mount point while the program runs, so it stays, empty, when it ends.)
+std::string gTestsFolder;
+
+class ReadOnlyElsewhere : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* build = std::getenv("LUMIVEX_BUILD_DIR");
+    gTestsFolder = fs::absolute(std::string(build ? build : ".") + "/uninstaller-removal-tests").string();
+    fs::create_directories(gTestsFolder);
+    std::string failed = read_only_namespace::EnterReadOnlyNamespace(gTestsFolder);
+    if (!failed.empty()) std::fprintf(stderr, "removal tests without a read-only namespace: %s\n", failed.c_str());
+  }
+};
+const auto* const kReadOnlyElsewhere = ::testing::AddGlobalTestEnvironment(new ReadOnlyElsewhere);
+
 class Removal : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("LUMIVEX_BUILD_DIR");
-    std::string templ = std::string(build ? build : ".") + "/uninstaller-removal-XXXXXX";
+    std::string templ = gTestsFolder + "/uninstaller-removal-XXXXXX";
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     root_ = templ + "/";
     for (const char* d : {"home/.config", "install", "install/data", "desktop", "programs", "registry", "outside"})
