@@ -51,25 +51,32 @@ lumivex_test(test_uninstaller_gui_image
   LIBS lumivex_gui lumivex_uninstaller_pictures)
 target_include_directories(test_uninstaller_gui_image PRIVATE ${LUMIVEX_UNINSTALLER_GEN})
 
-# The real program, driven by its input script. The whole test program runs under one Xvfb
+# Tests of the real program, driven by its input script. Each test program runs under one Xvfb
 # server (xvfb-run -a), which every uninstaller it starts shares; one server rather than one per
 # test case keeps xvfb-run's choice of a free display from racing with itself.
 find_program(LUMIVEX_XVFB_RUN xvfb-run)
-add_executable(test_uninstaller_gui
-  ${PROJECT_SOURCE_DIR}/tests/uninstaller_gui.cpp ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
-target_include_directories(test_uninstaller_gui PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(test_uninstaller_gui PRIVATE lumivex_uninstall_fixture GTest::gtest)
-target_compile_definitions(test_uninstaller_gui PRIVATE
-  LUMIVEX_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  LUMIVEX_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
-  LUMIVEX_TEST_GAME_DIR="${LUMIVEX_GAME_DIR}"
-  LUMIVEX_UNINSTALLER_PROGRAM="$<TARGET_FILE:uninstaller>")
-add_dependencies(test_uninstaller_gui uninstaller)
-if(LUMIVEX_XVFB_RUN)
-  add_test(NAME uninstaller_gui
-    COMMAND ${LUMIVEX_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_uninstaller_gui>)
-else()
-  add_test(NAME uninstaller_gui COMMAND test_uninstaller_gui)
-endif()
-set_tests_properties(uninstaller_gui PROPERTIES
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ENVIRONMENT "${LUMIVEX_TEST_ENV}" TIMEOUT 300)
+function(lumivex_uninstaller_program_test name source timeout)
+  add_executable(test_${name} ${PROJECT_SOURCE_DIR}/tests/${source} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(test_${name} PRIVATE lumivex_uninstall_fixture GTest::gtest)
+  target_compile_definitions(test_${name} PRIVATE
+    LUMIVEX_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    LUMIVEX_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    LUMIVEX_TEST_GAME_DIR="${LUMIVEX_GAME_DIR}"
+    LUMIVEX_UNINSTALLER_PROGRAM="$<TARGET_FILE:uninstaller>")
+  add_dependencies(test_${name} uninstaller)
+  if(LUMIVEX_XVFB_RUN)
+    add_test(NAME ${name}
+      COMMAND ${LUMIVEX_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:test_${name}>)
+  else()
+    add_test(NAME ${name} COMMAND test_${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ENVIRONMENT "${LUMIVEX_TEST_ENV}" TIMEOUT ${timeout})
+endfunction()
+
+lumivex_uninstaller_program_test(uninstaller_gui uninstaller_gui.cpp 300)
+# Every route by which a removal could reach outside what it owns, with the real program run in a
+# private mount namespace where all but the test's temporary folder is read-only (as root; the
+# test skips with a message where the namespace cannot be made).
+lumivex_uninstaller_program_test(uninstaller_routes uninstaller_routes.cpp 600)

@@ -4,6 +4,7 @@ add_library(lumivex_uninstall_core STATIC
   ${PROJECT_SOURCE_DIR}/uninstaller/inputs.cpp
   ${PROJECT_SOURCE_DIR}/uninstaller/removal.cpp
   ${PROJECT_SOURCE_DIR}/platform/registry.cpp
+  ${PROJECT_SOURCE_DIR}/platform/remove.cpp
   ${PROJECT_SOURCE_DIR}/platform/thread.cpp)
 target_include_directories(lumivex_uninstall_core PUBLIC ${PROJECT_SOURCE_DIR})
 # lumivex_system gives the user's locale name, the version code, the home folder and sleeping.
@@ -27,4 +28,10 @@ lumivex_test(test_uninstaller_removal
 
 lumivex_fuzz(fuzz_uninstall_data
   SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_uninstall_data.cpp
+  LIBS lumivex_uninstall_core)
+lumivex_fuzz(fuzz_uninstall_cfg
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_uninstall_cfg.cpp
+  LIBS lumivex_uninstall_core)
+lumivex_fuzz(fuzz_key_store
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_key_store.cpp
   LIBS lumivex_uninstall_core)

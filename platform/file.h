@@ -52,12 +52,6 @@ bool ReadRegularFile(const std::string& path, std::string& out, size_t maxBytes)
 int GetFileSizeOrKind(const std::string& path);  // -1 missing or "", -2 a folder, else the size; trailing "/" ignored
 int MakeDirectory(const std::string& path);      // one folder; 1 when made
 int RemoveFile(const std::string& path);         // a file (not a folder), made writable first; 1 when removed
-int RemoveFileUnlessReadOnly(const std::string& path);  // as RemoveFile, but a file the user may not write to stays
-// A folder with everything in it. Links are removed as links and never followed (a path that is
-// itself a link loses only the link), so nothing outside the tree is touched even when the tree
-// changes meanwhile; sub-folders deeper than 256 levels stay. The file-system root and the user's
-// home folder are refused. 1 when the folder is gone.
-int RemoveFolderTree(const std::string& path);
 int ReplaceFile(const std::string& from, const std::string& to);  // rename within one file system; 1 when done
 // Writes the whole file through a temporary file in the same folder ("<path>.<pid>-<n>.tmp") and a
 // rename, so a crash or a full disk leaves either the old file or the new one, never a part, and

@@ -1,4 +1,4 @@
-// The uninstaller's controls: pages as GtkFixed areas, static texts and colour boxes drawn with Pango and
+// The uninstaller's controls: pages as GtkLayout areas, static texts and colour boxes drawn with Pango and
 // cairo (so their size is exactly what is asked), GTK buttons, entries, progress bars and pictures.
 #include "platform/gui_control.h"
 
@@ -7,6 +7,10 @@
 
 namespace gui {
 using namespace detail;
+
+// Buttons whose label is fitted: their side padding, and the smallest font they are set in.
+constexpr int kFitPadding = 3;
+constexpr int kFitMinPixels = 7;
 
 namespace detail {
 
@@ -29,6 +33,9 @@ void ApplyControlCss(ControlSlot& slot) {
     rules += "font-family: \"" + f->face + "\"; font-size: " + std::to_string(f->pixelHeight) + "px;";
     rules += (f->flags & 1) ? " font-weight: bold;" : " font-weight: normal;";
   }
+  if (slot.fitPixels > 0) rules += " font-size: " + std::to_string(slot.fitPixels) + "px; padding-left: " +
+                                  std::to_string(kFitPadding) + "px; padding-right: " + std::to_string(kFitPadding) +
+                                  "px;";
   if (slot.front != -1) rules += " color: " + CssColour(slot.front) + ";";
   if (slot.back != -1) rules += " background-color: " + CssColour(slot.back) + "; background-image: none;";
   GtkStyleContext* ctx = gtk_widget_get_style_context(slot.widget);
@@ -42,11 +49,15 @@ void ApplyControlCss(ControlSlot& slot) {
 
 }  // namespace detail
 
-static GdkRGBA ThemeTextColour(GtkWidget* widget, bool disabled) {
+// A disabled text is grey whatever its front colour, as the system the uninstaller was made for
+// draws it (its grey-text colour).
+constexpr int kDisabledTextColour = 0x6D6D6D;
+
+static GdkRGBA ThemeTextColour(GtkWidget* widget) {
   GtkStyleContext* ctx = gtk_widget_get_style_context(widget);
   GdkRGBA rgba{};
   gtk_style_context_save(ctx);
-  gtk_style_context_set_state(ctx, disabled ? GTK_STATE_FLAG_INSENSITIVE : GTK_STATE_FLAG_NORMAL);
+  gtk_style_context_set_state(ctx, GTK_STATE_FLAG_NORMAL);
   gtk_style_context_get_color(ctx, gtk_style_context_get_state(ctx), &rgba);
   gtk_style_context_restore(ctx);
   return rgba;
@@ -77,12 +88,11 @@ static gboolean OnDrawControl(GtkWidget* widget, cairo_t* cr, gpointer data) {
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, (c->flags & kTextCentred) ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     if (c->disabled) {
-      GdkRGBA rgba = ThemeTextColour(widget, true);
-      gdk_cairo_set_source_rgba(cr, &rgba);
+      SetSourceColour(cr, kDisabledTextColour);
     } else if (c->front != -1) {
       SetSourceColour(cr, c->front);
     } else {
-      GdkRGBA rgba = ThemeTextColour(widget, false);
+      GdkRGBA rgba = ThemeTextColour(widget);
       gdk_cairo_set_source_rgba(cr, &rgba);
     }
     cairo_move_to(cr, 0, 0);
@@ -148,7 +158,7 @@ static int Place(int control, ControlKind kind, GtkWidget* widget, int x, int y,
   if (x >= 0 && x + shownW > surfaceW) shownW = surfaceW > x ? surfaceW - x : 0;
   if (y >= 0 && y + shownH > surfaceH) shownH = surfaceH > y ? surfaceH - y : 0;
   gtk_widget_set_size_request(widget, shownW, shownH);
-  gtk_fixed_put(GTK_FIXED(surface), widget, x, y);
+  gtk_layout_put(GTK_LAYOUT(surface), widget, x, y);
   gtk_widget_show(widget);
   Controls()[control] = slot;
   return control;
@@ -164,7 +174,8 @@ static int PlaceDrawn(int control, ControlKind kind, int x, int y, int w, int h,
 
 int CreateContainerControl(int control, int x, int y, int w, int h) {
   if (control == -1) control = ChooseNumber(Controls(), kFirstChosenControlNumber);
-  GtkWidget* fixed = gtk_fixed_new();
+  GtkWidget* fixed = gtk_layout_new(nullptr, nullptr);
+  if (w > 0 && h > 0) gtk_layout_set_size(GTK_LAYOUT(fixed), static_cast<guint>(w), static_cast<guint>(h));
   int n = Place(control, ControlKind::Container, fixed, x, y, w, h);
   if (!n) return 0;
   // A page is a surface of its own size: its controls never make it (or the window) grow.
@@ -196,6 +207,43 @@ int CreateBoxControl(int control, int x, int y, int w, int h, int colour) {
   return PlaceDrawn(control, ControlKind::Box, x, y, w, h, slot);
 }
 
+// A label wider than its button is set in a smaller font, and with less padding, until it fits
+// (down to kFitMinPixels), so the button keeps the size it was given and its label stays whole.
+static void FitButtonLabel(ControlSlot& c) {
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(c.widget));
+  if (!label || !GTK_IS_LABEL(label)) return;
+  c.fitPixels = 0;
+  ApplyControlCss(c);
+  GtkStyleContext* ctx = gtk_widget_get_style_context(c.widget);
+  GtkBorder pad{}, border{};
+  gtk_style_context_get_padding(ctx, gtk_style_context_get_state(ctx), &pad);
+  gtk_style_context_get_border(ctx, gtk_style_context_get_state(ctx), &border);
+  PangoLayout* layout = gtk_widget_create_pango_layout(label, c.text.c_str());
+  PangoFontDescription* desc = pango_font_description_copy(pango_context_get_font_description(pango_layout_get_context(layout)));
+  int size = pango_font_description_get_size(desc);
+  int pixels = pango_font_description_get_size_is_absolute(desc) ? size / PANGO_SCALE : size * 96 / 72 / PANGO_SCALE;
+  int tw = 0, th = 0;
+  pango_layout_get_pixel_size(layout, &tw, &th);
+  c.textFits = tw <= c.w - pad.left - pad.right - border.left - border.right;
+  const int room = c.w - 2 * kFitPadding - border.left - border.right;
+  while (!c.textFits && pixels > kFitMinPixels) {
+    --pixels;
+    pango_font_description_set_absolute_size(desc, pixels * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_get_pixel_size(layout, &tw, &th);
+    c.fitPixels = pixels;
+    c.textFits = tw <= room;
+  }
+  pango_font_description_free(desc);
+  g_object_unref(layout);
+  if (c.fitPixels > 0) ApplyControlCss(c);
+}
+
+int GetControlTextFits(int control) {
+  ControlSlot* c = FindControl(control);
+  return c && (c->kind != ControlKind::Button || c->textFits) ? 1 : 0;
+}
+
 int CreateButtonControl(int control, int x, int y, int w, int h, const std::string& text) {
   if (control == -1) control = ChooseNumber(Controls(), kFirstChosenControlNumber);
   GtkWidget* button = gtk_button_new_with_label(text.c_str());
@@ -209,7 +257,10 @@ int CreateButtonControl(int control, int x, int y, int w, int h, const std::stri
   ControlSlot slot;
   slot.text = text;
   int n = Place(control, ControlKind::Button, button, x, y, w, h, slot);
-  if (n) g_signal_connect(button, "clicked", G_CALLBACK(OnButtonClicked), GINT_TO_POINTER(n));
+  if (n) {
+    g_signal_connect(button, "clicked", G_CALLBACK(OnButtonClicked), GINT_TO_POINTER(n));
+    FitButtonLabel(*FindControl(n));
+  }
   return n;
 }
 
@@ -318,6 +369,7 @@ int SetControlText(int control, const std::string& text) {
         gtk_label_set_text(GTK_LABEL(label), text.c_str());
       else
         gtk_button_set_label(GTK_BUTTON(c->widget), text.c_str());
+      FitButtonLabel(*c);
       break;
     }
     case ControlKind::Edit:

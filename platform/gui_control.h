@@ -48,6 +48,9 @@ constexpr int kColourFront = 1;
 constexpr int kColourBack = 2;
 int SetControlColor(int control, int which, int colour);
 void* GetControlHandle(int control);  // the GtkWidget*, nullptr without such a control
+// 1 when the control's text is whole: a button's label that is wider than the button is set in a
+// smaller font until it fits, and this tells whether it came to fit.
+int GetControlTextFits(int control);
 int GetControlWindow(int control);    // the window the control lies on, 0 without one
 // Where the control stands within its window and how big it is, as laid out on screen.
 int GetControlBounds(int control, int& x, int& y, int& w, int& h);

@@ -5,7 +5,9 @@
 #include <gdk/gdkkeysyms.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -126,6 +128,10 @@ bool TakeStep(const std::string& step) {
     return false;
   }
   if (step.rfind("wait-", 0) == 0) return script->waitHook && script->waitHook(step.substr(5));
+  if (step.rfind("sleep ", 0) == 0) {
+    long ms = std::min(std::max(std::atol(step.c_str() + 6), 0L), 10000L);
+    return g_get_monotonic_time() - script->since >= ms * 1000;
+  }
   std::fprintf(stderr, "script: unknown step \"%s\"\n", step.c_str());
   std::fflush(nullptr);
   _exit(2);

@@ -28,6 +28,7 @@ void PostWindowEvent(int kind, int window, int controlOrShortcut);
 //   key return|escape  a key press sent to the window on top (to its focused control)
 //   focus NAME         gives the control named NAME the keyboard focus
 //   wait-WHAT          waits until the wait hook says WHAT has happened
+//   sleep MS           waits MS milliseconds (at most 10 seconds), the windows shown meanwhile
 // Several steps on one line, separated by ";", are given at once. "#" starts a comment line.
 // A step that cannot be taken within 20 seconds ends the program with exit code 2.
 using ScriptWaitHook = std::function<bool(const std::string& what)>;

@@ -12,7 +12,7 @@ namespace gui::detail {
 
 struct WindowSlot {
   GtkWidget* window = nullptr;  // the GtkWindow
-  GtkWidget* root = nullptr;    // the GtkFixed that holds the controls, sized to the inner size
+  GtkWidget* root = nullptr;    // the GtkLayout that holds the controls, sized to the inner size
   int w = 0, h = 0;             // inner size
   int order = 0;                // creation order: the highest open one is on top
   bool hidden = true;
@@ -41,6 +41,8 @@ struct ControlSlot {
   GtkCssProvider* css = nullptr;
   int minimum = 0, maximum = 100, value = 0, step = 1;  // progress bars
   int image = -1;                                       // pictures: the image drawn
+  int fitPixels = 0;      // buttons: the font size in pixels the label was fitted in; 0 as the theme has it
+  bool textFits = true;   // buttons: the label is whole within the button
   std::string scriptName;
 };
 
@@ -69,7 +71,7 @@ ControlSlot* FindControl(int control);
 const FontSlot* FindFont(int font);
 GdkPixbuf* FindImage(int image);
 
-// The surface new controls go onto: the open container's GtkFixed, else the current window's.
+// The surface new controls go onto: the open container's GtkLayout, else the current window's.
 int CurrentWindow();
 void SetCurrentWindow(int window);
 int CurrentContainer();

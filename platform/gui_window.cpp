@@ -61,6 +61,20 @@ static gboolean OnDrawBackground(GtkWidget* widget, cairo_t* cr, gpointer data) 
   return FALSE;
 }
 
+// The window manager is told that the window can be moved and closed, and nothing else: no
+// minimise, maximise or sizing.
+static void OnRealize(GtkWidget* widget, gpointer) {
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  gdk_window_set_functions(gdk, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(gdk, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+}
+
+// A window manager that minimises it all the same gets it back.
+static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer) {
+  if (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) gtk_window_deiconify(GTK_WINDOW(widget));
+  return FALSE;
+}
+
 static int MakeWindow(int window, int x, int y, int w, int h, const std::string& title, int flags, int parent) {
   // Sizes come from outside files; a window larger than any screen is refused, not attempted.
   if (!IsGuiStarted() || w <= 0 || h <= 0 || w > 16384 || h > 16384) return 0;
@@ -71,14 +85,23 @@ static int MakeWindow(int window, int x, int y, int w, int h, const std::string&
   GtkWidget* win = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(win), title.c_str());
   gtk_window_set_resizable(GTK_WINDOW(win), FALSE);
-  gtk_window_set_type_hint(GTK_WINDOW(win), GDK_WINDOW_TYPE_HINT_DIALOG);  // no minimise or maximise box
-  GtkWidget* root = gtk_fixed_new();
+  gtk_window_set_type_hint(GTK_WINDOW(win), GDK_WINDOW_TYPE_HINT_DIALOG);
+  g_signal_connect(win, "realize", G_CALLBACK(OnRealize), nullptr);
+  g_signal_connect(win, "window-state-event", G_CALLBACK(OnWindowState), nullptr);
+  // A layout, unlike a fixed container, asks for its own size only, never for what its controls
+  // reach: the inner size stays what was asked, whatever lies past its edges.
+  GtkWidget* root = gtk_layout_new(nullptr, nullptr);
+  gtk_layout_set_size(GTK_LAYOUT(root), static_cast<guint>(w), static_cast<guint>(h));
   gtk_widget_set_size_request(root, w, h);
   gtk_container_add(GTK_CONTAINER(win), root);
   gtk_widget_show(root);
 
   WindowSlot* parentSlot = parent ? FindWindow(parent) : nullptr;
-  if (parentSlot) gtk_window_set_transient_for(GTK_WINDOW(win), GTK_WINDOW(parentSlot->window));
+  if (parentSlot) {
+    // Modal: the owner takes no input while it is open, and keeps its look meanwhile.
+    gtk_window_set_transient_for(GTK_WINDOW(win), GTK_WINDOW(parentSlot->window));
+    gtk_window_set_modal(GTK_WINDOW(win), TRUE);
+  }
   if ((flags & kWindowCentredOnParent) && parentSlot)
     gtk_window_set_position(GTK_WINDOW(win), GTK_WIN_POS_CENTER_ON_PARENT);
   else if (flags & (kWindowCentred | kWindowCentredOnParent))
@@ -148,8 +171,9 @@ int SetWindowHidden(int window, int hidden) {
 int SetWindowDisabled(int window, int disabled) {
   WindowSlot* w = FindWindow(window);
   if (!w) return 0;
+  // Its controls keep their look (a progress bar keeps its fill): input is refused by the event
+  // handlers, and the owned box that disables it is modal.
   w->disabled = disabled != 0;
-  gtk_widget_set_sensitive(w->root, !w->disabled);
   return 1;
 }
 

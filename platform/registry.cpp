@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/remove.h"
 #include "platform/text.h"
 
 namespace {
@@ -80,17 +81,21 @@ bool SplitKeyPath(const std::string& path, std::vector<std::string>& names) {
   }
 }
 
-bool IsRealFolder(const std::string& path) {
+bool IsRealFolder(std::string path) {
+  // A trailing "/" would make lstat follow a link to a folder.
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of folder that matches name: itself when present, else one that differs only in ASCII case.
-std::string MatchName(const std::string& folder, const std::string& name) {
+// The entry of the open folder dir that matches name: itself when present, else one that differs
+// only in ASCII case.
+std::string MatchNameAt(int dir, const std::string& name) {
   struct stat st;
-  if (::lstat((folder + name).c_str(), &st) == 0) return name;
+  if (dir < 0 || ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
   std::string found;
-  if (DIR* d = ::opendir(folder.c_str())) {
+  int listFd = ::dup(dir);
+  if (DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
     while (dirent* e = ::readdir(d)) {
       std::string n = e->d_name;
       if (EqualNoCase(n, name)) {
@@ -99,8 +104,17 @@ std::string MatchName(const std::string& folder, const std::string& name) {
       }
     }
     ::closedir(d);
+  } else if (listFd >= 0) {
+    ::close(listFd);
   }
   return found.empty() ? name : found;
+}
+
+std::string MatchName(const std::string& folder, const std::string& name) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string found = MatchNameAt(dir, name);
+  if (dir >= 0) ::close(dir);
+  return found;
 }
 
 // The folder of a key, ending in "/"; "" for an invalid path. When create is set the missing folders are made.
@@ -121,7 +135,12 @@ std::string KeyFolder(int root, const std::string& path, bool create) {
   all.insert(all.end(), names.begin(), names.end());
   for (const std::string& n : all) {
     std::string next = folder + MatchName(folder, n) + "/";
-    if (create && !IsRealFolder(next)) ::mkdir(next.c_str(), 0700);
+    if (create && !IsRealFolder(next)) {
+      // A missing folder is made below one that is known to be real; anything else (a link, a
+      // file) ends the path here, so no folder is ever made through a link.
+      struct stat st;
+      if (::lstat(next.substr(0, next.size() - 1).c_str(), &st) == 0 || ::mkdir(next.c_str(), 0700) != 0) return "";
+    }
     folder = next;
   }
   return folder;
@@ -321,24 +340,46 @@ int SetRegistryString(int key, const std::string& name, const std::string& value
 
 int DeleteRegistryKey(int root, const std::string& path) {
   if (path.empty()) return 0;  // a root key is never deleted
-  std::string folder = KeyFolder(root, path, false);
-  if (folder.empty() || !KeyExists(folder)) return 0;
-  // As the system does, a key that still has sub-keys is refused; any other entry is a value file.
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return 0;
-  bool hasSubKeys = false;
-  std::vector<std::string> files;
-  while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
-    struct stat st;
-    if (::lstat((folder + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) hasSubKeys = true;
-    else files.push_back(n);
+  const char* rootName = RootName(root);
+  std::vector<std::string> names;
+  if (!rootName || !SplitKeyPath(path, names)) return 0;
+  names.insert(names.begin(), rootName);
+  // Walked by handle from the store's folder, one key folder at a time: a linked or mounted key
+  // folder on the way, or one swapped for a link meanwhile, is never gone through.
+  int parent = OpenRootFolder(GetRegistryDirectory());
+  int key = parent < 0 ? -1 : ::dup(parent);
+  std::string last;
+  for (const std::string& n : names) {
+    if (key < 0) break;
+    last = MatchNameAt(key, n);
+    int next = OpenFolderBelow(key, last);
+    ::close(parent);
+    parent = key;
+    key = next;
   }
-  ::closedir(d);
-  if (hasSubKeys) return 0;
-  for (const std::string& n : files)
-    if (n == kValuesFile) ::unlink((folder + n).c_str());
-  std::string bare = folder.substr(0, folder.size() - 1);
-  return ::rmdir(bare.c_str()) == 0 ? 1 : 0;
+  int deleted = 0;
+  if (key >= 0) {
+    // As the system does, a key that still has sub-keys is refused; any other entry is a value file.
+    bool hasSubKeys = false;
+    int listFd = ::dup(key);
+    if (DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+      while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        struct stat st;
+        if (::fstatat(key, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) hasSubKeys = true;
+      }
+      ::closedir(d);
+    } else {
+      hasSubKeys = true;  // a key that cannot be listed is not known to be empty
+      if (listFd >= 0) ::close(listFd);
+    }
+    if (!hasSubKeys) {
+      ::unlinkat(key, kValuesFile, 0);
+      deleted = ::unlinkat(parent, last.c_str(), AT_REMOVEDIR) == 0 ? 1 : 0;
+    }
+    ::close(key);
+  }
+  if (parent >= 0) ::close(parent);
+  return deleted;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <sstream>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tests/read_only_namespace.h"
 #include "tools/uninstall_fixture.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +97,9 @@ class UninstallerGui : public testing::Test {
     RunResult r;
     pid_t pid = fork();
     if (pid == 0) {
+      // Where the system allows it, the program runs where nothing but the test's folder can be
+      // written; without that right it still works only inside that folder.
+      read_only_namespace::EnterReadOnlyNamespace(root.string());
       FILE* f = std::fopen(out.c_str(), "w");
       if (f) dup2(fileno(f), 1);
       chdir(root.c_str());
@@ -243,6 +248,51 @@ TEST_F(UninstallerGui, CloseDuringRemovalAnsweredNoContinues) {
   EXPECT_TRUE(Has(r.trace, "end\t4")) << r.trace;
   EXPECT_FALSE(fs::exists(installDir / "readme.txt"));
   EXPECT_FALSE(fs::exists(installDir / "data" / "Lumivex.data"));
+}
+
+TEST_F(UninstallerGui, LabelsAreWholeInEveryLanguage) {
+  for (const char* language : {"en_GB", "de_DE"}) {
+    SCOPED_TRACE(language);
+    WriteInstalledFiles();
+    WriteConfig(installDir.string() + "/", language);
+    UninstallFixture fx = BasicFixture();
+    fx.languages = {MakeFixtureLanguageInWords("en_GB"), MakeFixtureLanguageInWords("de_DE")};
+    WriteProgram(BuildUninstallBlock(fx));
+    RunResult r = Run("click forward\nclick forward\nwait-finished\nclick cancel\n");
+    EXPECT_EQ(r.exitCode, 0);
+    const auto& t = fx.languages[std::string(language) == "en_GB" ? 0 : 1].texts;
+    for (int n : {1, 2, 3, 4}) EXPECT_TRUE(Has(r.trace, "label\t" + t[n] + "\t1")) << t[n] << "\n" << r.trace;
+    std::istringstream lines(r.trace);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("label\t", 0) == 0) EXPECT_EQ(line.back(), '1') << "cut: " << line;
+  }
+}
+
+TEST_F(UninstallerGui, WindowSizes) {
+  struct Case {
+    int w, h;
+    bool opens;
+  } cases[] = {{0, 0, false}, {-5, -5, false}, {20000, 300, false}, {100, 60, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    WriteInstalledFiles();
+    WriteConfig(installDir.string() + "/");
+    UninstallFixture fx = BasicFixture();
+    fx.windowWidth = c.w;
+    fx.windowHeight = c.h;
+    WriteProgram(BuildUninstallBlock(fx));
+    RunResult r = Run(c.opens ? "close\nanswer 1\n" : "answer 0\n");
+    EXPECT_EQ(r.exitCode, 0);
+    if (c.opens) {
+      // The inner size is what was asked, however far the controls reach past it.
+      EXPECT_TRUE(Has(r.trace, "window\t" + std::to_string(c.w) + "\t" + std::to_string(c.h))) << r.trace;
+    } else {
+      EXPECT_TRUE(Has(r.trace, "box\tKestrix - Lumivex\tThe window cannot be opened!\\n" + std::string(kEnd) + "\t\tOK\t4"))
+          << r.trace;
+      EXPECT_EQ(r.trace.find("page\t"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(installDir / "readme.txt")) << "nothing is removed";
+  }
 }
 
 }  // namespace

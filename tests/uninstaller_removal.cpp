@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/remove.h"
+#include "tests/read_only_namespace.h"
 #include "platform/thread.h"
 #include "tools/uninstall_fixture.h"
 #include "uninstaller/inputs.h"
@@ -50,11 +53,28 @@ void ViewStep() {
 }
 void ViewFinished(const std::string& label) { Record("finished:" + label); }
 
+// Every test's folder lies in one folder of the build; where the system allows it the whole test
+// program runs in a mount namespace in which nothing else can be written, so a fault of the
+// removal cannot reach further. Without that right the tests still stay inside their folders.
+// (The folder is a mount point while the program runs, so it stays, empty, when it ends.)
+std::string gTestsFolder;
+
+class ReadOnlyElsewhere : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* build = std::getenv("LUMIVEX_BUILD_DIR");
+    gTestsFolder = fs::absolute(std::string(build ? build : ".") + "/uninstaller-removal-tests").string();
+    fs::create_directories(gTestsFolder);
+    std::string failed = read_only_namespace::EnterReadOnlyNamespace(gTestsFolder);
+    if (!failed.empty()) std::fprintf(stderr, "removal tests without a read-only namespace: %s\n", failed.c_str());
+  }
+};
+const auto* const kReadOnlyElsewhere = ::testing::AddGlobalTestEnvironment(new ReadOnlyElsewhere);
+
 class Removal : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("LUMIVEX_BUILD_DIR");
-    std::string templ = std::string(build ? build : ".") + "/uninstaller-removal-XXXXXX";
+    std::string templ = gTestsFolder + "/uninstaller-removal-XXXXXX";
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     root_ = templ + "/";
     for (const char* d : {"home/.config", "install", "install/data", "desktop", "programs", "registry", "outside"})
@@ -187,7 +207,6 @@ TEST_F(Removal, FolderModeRemovesTheTreeButNotWhatLinksPointTo) {
   Put("outside/precious.txt");
   fs::create_directory_symlink(root_ + "outside/target", root_ + "install/deep/linked-folder");
   fs::create_symlink(root_ + "outside/precious.txt", root_ + "install/linked-file");
-  ::chmod((root_ + "install/deep/deeper").c_str(), 0555);
   RemoveStartMenuEntries = RemoveDesktopShortcuts = 1;
   StartMenuFolder = "Kestrix\\Lumivex";
   StartMenuEntries = {"Lumivex.desktop"};
@@ -412,6 +431,14 @@ TEST_F(Removal, KeyStoreStaysInsideItsFolder) {
   fs::create_directory_symlink(root_ + "outside", root_ + "registry/HKEY_USERS/Linked");
   EXPECT_EQ(OpenRegistryKey(HKEY_USERS, "Linked\\Victim"), 0);
   EXPECT_EQ(DeleteRegistryKey(HKEY_USERS, "Linked\\Victim"), 0);
+  EXPECT_EQ(CreateRegistryKey(HKEY_USERS, "Linked\\Made"), 0);
+  EXPECT_TRUE(fs::exists(root_ + "outside/Victim"));
+  // Nor is a linked root folder, however the path is written.
+  fs::create_directory_symlink(root_ + "outside", root_ + "registry/HKEY_DYN_DATA");
+  EXPECT_EQ(CreateRegistryKey(HKEY_DYN_DATA, "Made"), 0);
+  EXPECT_EQ(DeleteRegistryKey(HKEY_DYN_DATA, "Victim"), 0);
+  EXPECT_FALSE(fs::exists(root_ + "outside/Made"));
+  EXPECT_FALSE(fs::exists(root_ + "outside/Linked/Made"));
   EXPECT_TRUE(fs::exists(root_ + "outside/Victim"));
 
   // Values survive awkward text and are found without regard to case.
@@ -429,6 +456,63 @@ TEST_F(Removal, KeyStoreStaysInsideItsFolder) {
   EXPECT_EQ(v, "");
   CloseRegistryKey(key);
   EXPECT_EQ(OpenRegistryKey(HKEY_LOCAL_MACHINE, "Software\\Missing"), 0);
+}
+
+// --- the protected folders: never removed as a whole, nor taken as the installation folder ---
+TEST_F(Removal, ProtectedFolders) {
+  ComputeShellFolders();  // the Desktop, Programs and key-store folders join the list
+  struct Case {
+    std::string folder, reason;
+  } cases[] = {
+      {"", "not absolute"},
+      {"install/", "not absolute"},
+      {"/", "root"},
+      {"//", "root"},
+      {"/usr", "system"},
+      {"/opt/", "system"},
+      {"/tmp", "system"},
+      {"/home/", "system"},
+      {"/usr/lib/x86_64-linux-gnu/", "system"},
+      {"/usr/share/games/lumivex", "system"},
+      {"/usr/local/games", "system"},
+      {"/usr/local/games/lumivex/", ""},
+      {"/etc/ssh", "system"},
+      {"/etc/a/b/c", "system"},
+      {"/var/lib", "system"},
+      {"/var/lib/dpkg/", "system"},
+      {"/var/games/lumivex", ""},
+      {"/srv/www", "system"},
+      {"/boot/grub/x", "system"},
+      {"/opt/Lumivex/", ""},
+      {"/opt/Lumivex/../../usr/", "system"},
+      {"/tmp/x/..", "system"},
+      {root_ + "home", "home"},
+      {root_ + "home/../home/", "home"},
+      {root_, "holds home"},
+      {root_ + "home/Games/Lumivex/", ""},
+      {root_ + "desktop", "shell folder"},
+      {root_ + "programs/", "shell folder"},
+      {root_ + "registry", "shell folder"},
+      {root_ + "install", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProtectedFolderReason(c.folder), c.reason) << c.folder;
+  // A link to a protected folder is judged by where it leads.
+  fs::create_directory_symlink(root_ + "home", root_ + "install/linked-home");
+  EXPECT_EQ(ProtectedFolderReason(root_ + "install/linked-home/"), "home");
+  // The start-up check refuses the installation folder in both modes, and a start-menu tree that holds a shell folder.
+  for (int mode : {0, 1}) {
+    RemoveListedFiles = mode;
+    InstallDir = root_ + "home/";
+    EXPECT_NE(RemovalRefusal(), "");
+    InstallDir = root_ + "install";
+    EXPECT_EQ(RemovalRefusal(), "");
+  }
+  SetShellFolder("Desktop", root_ + "programs/Kestrix/Desktop");
+  RemoveStartMenuEntries = 1;
+  StartMenuEntryCount = 1;
+  StartMenuFolder = "Kestrix";
+  ComputeShellFolders();
+  EXPECT_NE(RemovalRefusal(), "");
 }
 
 // --- the shell folders ---

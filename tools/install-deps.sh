@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-comfortaa python3 python3-fonttools
-  xvfb xauth fonts-liberation
+  xvfb xauth fonts-liberation strace
 )
 missing=()
 for p in "${packages[@]}"; do

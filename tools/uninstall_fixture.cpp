@@ -28,6 +28,34 @@ FixtureLanguage MakeFixtureLanguage(const std::string& key) {
   return l;
 }
 
+FixtureLanguage MakeFixtureLanguageInWords(const std::string& key) {
+  FixtureLanguage l = MakeFixtureLanguage(key);
+  if (key == "en_GB") {
+    l.second = "English";
+    l.texts = {"", "Next >", "Cancel", "Uninstall", "Close", "Welcome",
+               "This will remove the following product from your computer:", "Ready to uninstall",
+               "The product will be removed from this folder:",
+               "Press Uninstall to remove it. Your saved games and settings are kept.", "Uninstalling",
+               "Removing the installed files...", "Removing the shortcuts...", "Removing the registry entries...",
+               "Uninstall complete", "The product has been removed from your computer.", "Thank you for playing!",
+               "Do you really want to quit the uninstaller?", "", "The file Uninstall.cfg is missing!",
+               "The uninstaller cannot go on without it.", "Yes", "No"};
+  } else if (key == "de_DE") {
+    l.second = "Deutsch";
+    l.texts = {"", "Weiter >", "Abbrechen", "Deinstallieren", "Schließen", "Willkommen",
+               "Das folgende Produkt wird von Ihrem Computer entfernt:", "Bereit zur Deinstallation",
+               "Das Produkt wird aus diesem Ordner entfernt:",
+               "Klicken Sie auf \u201EDeinstallieren\u201C, um es zu entfernen. Ihre Spielstände und Einstellungen "
+               "bleiben erhalten.",
+               "Deinstallation läuft", "Die installierten Dateien werden entfernt \u2026",
+               "Die Verknüpfungen werden entfernt \u2026", "Die Registrierungseinträge werden entfernt \u2026",
+               "Deinstallation abgeschlossen", "Das Produkt wurde von Ihrem Computer entfernt.", "Danke fürs Spielen!",
+               "Möchten Sie das Deinstallationsprogramm wirklich beenden?", "", "Die Datei Uninstall.cfg fehlt!",
+               "Ohne sie kann die Deinstallation nicht fortgesetzt werden.", "Ja", "Nein"};
+  }
+  return l;
+}
+
 std::string BuildUninstallBlock(const UninstallFixture& fx) {
   std::string b;
   auto str = [&](const std::string& s) { b += s + fx.lineEnd; };
@@ -132,8 +160,8 @@ int WriteUninstallSeeds(const std::string& folder) {
 #ifdef UNINSTALL_FIXTURE_MAIN
 // uninstall_fixture --seeds FOLDER
 // uninstall_fixture DESCRIPTION PROGRAM OUTPUT
-//   DESCRIPTION holds "name: value" lines; "language: KEY" starts a record whose "text N: ..." lines
-//   follow; desktop, start-menu, file and subfolder-file lines add list entries; "picture: PATH" reads
+//   DESCRIPTION holds "name: value" lines; "language: KEY" (or "language-in-words: en_GB" or
+//   "de_DE", texts in words) starts a record whose "text N: ..." lines follow; desktop, start-menu, file and subfolder-file lines add list entries; "picture: PATH" reads
 //   the picture from a file. PROGRAM's bytes come first in OUTPUT ("" for none).
 namespace {
 std::string ReadAll(const std::string& path) {
@@ -193,6 +221,7 @@ int main(int argc, char** argv) {
     else if (name == "file") fx.files.push_back(value);
     else if (name == "subfolder-file") fx.subfolderFiles.push_back(value);
     else if (name == "language") fx.languages.push_back(MakeFixtureLanguage(value));
+    else if (name == "language-in-words") fx.languages.push_back(MakeFixtureLanguageInWords(value));
     else if (name.compare(0, 5, "text ") == 0 && !fx.languages.empty()) {
       int n = std::atoi(name.c_str() + 5);
       if (n < 0 || n > 22) {

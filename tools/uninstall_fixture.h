@@ -49,6 +49,9 @@ struct UninstallFixture {
 
 // A language record with every text set to "<key> text <n>".
 FixtureLanguage MakeFixtureLanguage(const std::string& key);
+// A record in words, as an installer would write it: "en_GB" and "de_DE" (any other key gives
+// MakeFixtureLanguage's texts).
+FixtureLanguage MakeFixtureLanguageInWords(const std::string& key);
 
 // The data block's bytes.
 std::string BuildUninstallBlock(const UninstallFixture& fx);

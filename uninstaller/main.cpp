@@ -19,6 +19,13 @@ namespace {
 // block that is not there, in the words of the other fatal boxes.
 constexpr const char* kNoLanguageText =
     "No language present!\nIn order to avoid any unwanted loss of data, the installation is terminated.";
+// The installation folder (or the start-menu folder) is one that must never be removed.
+constexpr const char* kProtectedText =
+    "The folder to remove is a protected folder!\nIn order to avoid any unwanted loss of data, the installation "
+    "is terminated.";
+// The data block asks for a window size that cannot be opened.
+constexpr const char* kNoWindowText =
+    "The window cannot be opened!\nIn order to avoid any unwanted loss of data, the installation is terminated.";
 
 void MakeFixedResources() {
   gui::LoadImageFromMemory(1, kProgramIcon, kProgramIconSize);
@@ -81,10 +88,19 @@ int main(int argc, char** argv) {
   // 10. No configuration: nothing is known to remove.
   if (ConfigFound == 0) Fatal(UninstallText(19) + "\n" + UninstallText(20));
 
+  // The shell folders, then the folders the removal would work on: a protected one (the root, a
+  // system folder, a home folder or one that holds it, a shell folder or one that holds it) is
+  // refused before anything is touched.
+  ComputeShellFolders();
+  if (std::string refused = RemovalRefusal(); !refused.empty()) {
+    std::fprintf(stderr, "uninstaller: %s is a protected folder and is not removed\n", refused.c_str());
+    Fatal(kProtectedText);
+  }
+
   // 11. The window.
   if (!BuildMainWindow()) {
     std::fprintf(stderr, "uninstaller: the window of %d x %d cannot be opened\n", WindowWidth, WindowHeight);
-    EndUninstaller();
+    Fatal(kNoWindowText);
   }
   RunMainWindow();
 }

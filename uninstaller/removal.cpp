@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/file.h"
 #include "platform/registry.h"
+#include "platform/remove.h"
 #include "platform/system.h"
 #include "platform/thread.h"
 #include "uninstaller/inputs.h"
@@ -16,6 +16,7 @@ std::atomic<int> AbortRequested{0};
 int RemovalThreadId = 0;
 
 std::string DesktopFolder;
+std::string ProgramsFolder;
 std::string StartMenuPath;
 int ProgressTotal = 0;
 
@@ -36,20 +37,6 @@ std::string Slashed(std::string path) {
 
 bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
 
-// The data block and "Uninstall.cfg" decide what is deleted, so a name taken from them must stay
-// below the folder it is joined to: an absolute name or a ".." anywhere in it is never deleted.
-bool IsSafeRelative(const std::string& name) {
-  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t sep = name.find_first_of("/\\", start);
-    if (sep == std::string::npos) sep = name.size();
-    if (name.compare(start, sep - start, "..") == 0 && sep - start == 2) return false;
-    start = sep + 1;
-  }
-  return true;
-}
-
 // True when every name of the path is "" or ".", so that it names the folder it is joined to.
 bool NamesNoSubfolder(const std::string& name) {
   size_t start = 0;
@@ -63,23 +50,19 @@ bool NamesNoSubfolder(const std::string& name) {
   return true;
 }
 
-// The installation folder as a deletion prefix, or "" when nothing may be deleted under it. An empty
-// or relative folder would make the removal work relative to whatever the current folder is.
-std::string InstallPrefix() {
-  std::string dir = Slashed(InstallDir);
-  if (dir.empty() || dir[0] != '/') return "";
-  return dir;
+// --- the three kinds of deletion ---
+// Each starts from a trusted folder and walks the name below it by handle (platform/remove.h): no
+// link on the way is followed, no mount inside is entered, and no mode is changed. A name that is
+// absolute or holds ".." is never deleted.
+// A read-only file is one its owner may not write to, as the system the uninstaller was made for
+// marks it; plain deletion leaves it, forced deletion removes it with the folder's write right alone.
+void ForcedFileDeletion(const std::string& root, const std::string& name) { RemoveBelow(root, name, kRemoveFile); }
+
+void PlainFileDeletion(const std::string& root, const std::string& name) {
+  RemoveBelow(root, name, kRemoveWritableFile);
 }
 
-// --- the three kinds of deletion ---
-// A read-only file is one its owner may not write to, as the system the uninstaller was made for
-// marks it; plain deletion leaves it, forced deletion makes it writable first (RemoveFile).
-void ForcedFileDeletion(const std::string& path) { RemoveFile(path); }
-
-void PlainFileDeletion(const std::string& path) { RemoveFileUnlessReadOnly(path); }
-
-// Links inside are removed as links and never followed; the root and the home folder are refused.
-void TreeDeletion(const std::string& folderPath) { RemoveFolderTree(Slashed(folderPath)); }
+void TreeDeletion(const std::string& root, const std::string& name) { RemoveBelow(root, name, kRemoveTree); }
 
 // --- the worker's checks ---
 // Each check first waits while the abort question holds the worker, then reads the flag.
@@ -98,26 +81,27 @@ void Step() {
 // The status line of a later step: the one line of the file-list layout, else the given line.
 int LineFor(int folderLayoutLine) { return RemoveListedFiles != 0 ? 1 : folderLayoutLine; }
 
-// Forced deletion of prefix + folder + each entry; folder is "" or a name followed by "\".
-void DeleteListedFiles(const std::string& prefix, const std::string& folder, const std::vector<std::string>& list) {
-  bool folderOk = folder.empty() || IsSafeRelative(folder.substr(0, folder.size() - 1));
+// Forced deletion of folder + "/" + each entry below the installation folder (folder "" for the first list).
+void DeleteListedFiles(const std::string& root, const std::string& folder, const std::vector<std::string>& list) {
   for (const std::string& entry : list) {
     if (!MayGoOn()) return;
     // A skipped entry still advances the bar, so that it ends where its maximum says.
-    if (!prefix.empty() && folderOk && IsSafeRelative(entry)) ForcedFileDeletion(Slashed(prefix + folder + entry));
+    if (!root.empty()) ForcedFileDeletion(root, folder.empty() ? entry : folder + "/" + entry);
     Step();
   }
 }
 
 void StepFiles() {
   Status(1, UninstallText(11));
-  std::string prefix = InstallPrefix();
+  // Checked at start-up already (main.cpp); checked again here, where the folder is opened.
+  std::string root = InstallRoot();
+  if (!root.empty() && IsProtectedFolder(root)) root.clear();
   if (RemoveListedFiles == 1) {
-    DeleteListedFiles(prefix, "", Files);
-    if (HasSubfolderList != 0) DeleteListedFiles(prefix, SubfolderName + "\\", SubfolderFiles);
-    if (!prefix.empty()) ForcedFileDeletion(prefix + "Uninstall.cfg");
-  } else if (!prefix.empty()) {
-    TreeDeletion(EndsWithSeparator(prefix) ? prefix : prefix + "/");
+    DeleteListedFiles(root, "", Files);
+    if (HasSubfolderList != 0) DeleteListedFiles(root, SubfolderName, SubfolderFiles);
+    if (!root.empty()) ForcedFileDeletion(root, "Uninstall.cfg");
+  } else if (!root.empty()) {
+    TreeDeletion(root, "");
   }
   SleepMs(10);
 }
@@ -125,11 +109,10 @@ void StepFiles() {
 void StepStartMenu() {
   Status(LineFor(2), UninstallText(12));
   if (!StartMenuFolder.empty()) {
-    if (!StartMenuPath.empty() && IsSafeRelative(StartMenuFolder) && !NamesNoSubfolder(StartMenuFolder))
-      TreeDeletion(StartMenuPath);
-  } else if (!StartMenuPath.empty()) {
-    for (const std::string& entry : StartMenuEntries)
-      if (IsSafeRelative(entry)) PlainFileDeletion(Slashed(StartMenuPath + entry));
+    // The Programs folder itself is never taken for the start-menu folder.
+    if (!ProgramsFolder.empty() && !NamesNoSubfolder(StartMenuFolder)) TreeDeletion(ProgramsFolder, StartMenuFolder);
+  } else if (!ProgramsFolder.empty()) {
+    for (const std::string& entry : StartMenuEntries) PlainFileDeletion(ProgramsFolder, entry);
   }
   Step();
   SleepMs(10);
@@ -138,8 +121,7 @@ void StepStartMenu() {
 void StepDesktop() {
   Status(LineFor(2), UninstallText(12));
   if (!DesktopFolder.empty()) {
-    for (const std::string& entry : DesktopEntries)
-      if (IsSafeRelative(entry)) PlainFileDeletion(Slashed(DesktopFolder + entry));
+    for (const std::string& entry : DesktopEntries) PlainFileDeletion(DesktopFolder, entry);
   }
   Step();
   SleepMs(10);
@@ -179,13 +161,35 @@ std::string FolderValue(int key, const char* name) {
 void ComputeShellFolders() {
   int key = OpenRegistryKey(HKEY_CURRENT_USER, kShellFoldersKey);
   DesktopFolder = FolderValue(key, "Desktop");
-  std::string programs = FolderValue(key, "Programs");
+  ProgramsFolder = FolderValue(key, "Programs");
   CloseRegistryKey(key);
-  StartMenuPath = programs;
-  if (!programs.empty() && !StartMenuFolder.empty()) {
+  StartMenuPath = ProgramsFolder;
+  if (!ProgramsFolder.empty() && !StartMenuFolder.empty()) {
     StartMenuPath += Slashed(StartMenuFolder);
     if (!EndsWithSeparator(StartMenuPath)) StartMenuPath += "/";
   }
+  // Neither shell folder, the key store nor anything that holds one of them is ever removed as a tree.
+  SetProtectedFolders({DesktopFolder, ProgramsFolder, GetRegistryDirectory()});
+}
+
+std::string InstallRoot() {
+  std::string dir = Slashed(InstallDir);
+  if (dir.empty() || dir[0] != '/') return "";
+  return EndsWithSeparator(dir) ? dir : dir + "/";
+}
+
+std::string RemovalRefusal() {
+  // An empty folder deletes nothing and is no danger; any other folder must be absolute and unprotected.
+  if (!InstallDir.empty()) {
+    std::string why = ProtectedFolderReason(Slashed(InstallDir));
+    if (!why.empty()) return Slashed(InstallDir) + " (" + why + ")";
+  }
+  if (RemoveStartMenuEntries == 1 && StartMenuEntryCount > 0 && !StartMenuFolder.empty() && !ProgramsFolder.empty() &&
+      !NamesNoSubfolder(StartMenuFolder)) {
+    std::string why = ProtectedFolderReason(StartMenuPath);
+    if (!why.empty()) return StartMenuPath + " (" + why + ")";
+  }
+  return "";
 }
 
 void ComputeProgressTotal() {

@@ -18,16 +18,27 @@ extern int RemovalThreadId;              // the worker's thread number; 0 when i
 // --- the folders the removal works under (ComputeShellFolders) ---
 // Both end with "/", or are "" when the Shell Folders value could not be read (then the steps that
 // work under that folder delete nothing).
-extern std::string DesktopFolder;  // the user's Desktop folder
-extern std::string StartMenuPath;  // the Programs folder, plus StartMenuFolder when it is set
+extern std::string DesktopFolder;   // the user's Desktop folder
+extern std::string ProgramsFolder;  // the user's Programs folder: where the start-menu removal starts
+extern std::string StartMenuPath;   // the Programs folder, plus StartMenuFolder when it is set
 extern int ProgressTotal;          // the progress bar's maximum (ComputeProgressTotal)
 
 // The registry key whose "Desktop" and "Programs" values name the two folders (under HKEY_CURRENT_USER).
 inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Before the window is built, after the inputs are read (window thread):
-void ComputeShellFolders();  // DesktopFolder and StartMenuPath from the key store
+// DesktopFolder, ProgramsFolder and StartMenuPath from the key store; the two folders and the key
+// store become protected folders (platform/remove.h).
+void ComputeShellFolders();
 void ComputeProgressTotal(); // ProgressTotal from the list counts, the shortcut flags and RegistryKey
+// The installation folder every deletion of step A starts from: InstallDir with "/" separators and
+// a final "/" added when it has none, so a listed name never runs into a neighbour; "" when
+// InstallDir is empty or not absolute.
+std::string InstallRoot();
+// After ComputeShellFolders: "" when the removal may go ahead, else the refused folder and why
+// (a protected installation folder, in both modes, or a protected start-menu folder tree). Nothing
+// is removed then: the caller shows the error box and ends.
+std::string RemovalRefusal();
 
 // --- how the worker changes the window ---
 // The window fills these in before the worker starts. They are called on the worker thread, in the

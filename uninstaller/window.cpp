@@ -11,6 +11,7 @@
 #include "platform/gui_font.h"
 #include "platform/gui_image.h"
 #include "platform/gui_window.h"
+#include "platform/remove.h"
 #include "platform/thread.h"
 #include "uninstaller/inputs.h"
 #include "uninstaller/msgbox.h"
@@ -64,8 +65,11 @@ void AskAbort() {
 
 // --- the worker's view: its changes are handed to the window thread in order ---
 
+// The page, and the two buttons' labels as they stand with it (1 when the label is whole).
 static void TracePage(int page) {
   TraceLine("page\t" + std::to_string(page));
+  for (int button : {kForwardButton, kCancelButton})
+    TraceLine("label\t" + gui::GetControlText(button) + "\t" + std::to_string(gui::GetControlTextFits(button)));
 }
 
 static void ViewSetStatus(int line, const std::string& text) {
@@ -74,6 +78,11 @@ static void ViewSetStatus(int line, const std::string& text) {
     if (control) gui::SetControlText(control, text);
     TraceLine("status\t" + std::to_string(line) + "\t" + text);
   });
+}
+
+// What the removal left on purpose (a mount point, a link on the way, a protected folder).
+static void ViewNote(const std::string& line) {
+  gui::RunOnMainThread([line] { TraceLine(line); });
 }
 
 static void ViewStepProgress() {
@@ -121,8 +130,7 @@ int BuildMainWindow() {
   MainLayout = ComputeWindowLayout(W, H, PictureMode, gui::GetImageWidth(kPicture), gui::GetImageHeight(kPicture),
                                    NoSeparatorLine, FullWidthLine);
   Page = PageWelcome;
-  ComputeShellFolders();
-  ComputeProgressTotal();
+  ComputeProgressTotal();  // the shell folders were computed before (main.cpp)
   WindowTitle = ComposeWindowTitle(InstalledProduct, InstalledVersion);
 
   if (!gui::CreateAppWindow(kMainWindow, 0, 0, W, H, WindowTitle, gui::kWindowCentred | gui::kWindowInvisible))
@@ -190,6 +198,7 @@ int BuildMainWindow() {
   RemovalHooks.SetStatus = ViewSetStatus;
   RemovalHooks.StepProgress = ViewStepProgress;
   RemovalHooks.ShowFinished = ViewShowFinished;
+  SetRemovalNotes(ViewNote);
 
   gui::SetWindowHidden(kMainWindow, 0);
   TracePage(PageWelcome);
