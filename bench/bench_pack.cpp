@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pack_codec.h"
+#include "platform/pack/pack_codec.h"
 
 namespace {
 

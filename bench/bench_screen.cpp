@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/draw.h"
-#include "platform/screen.h"
-#include "platform/screen_state.h"
-#include "platform/sprite.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_state.h"
+#include "platform/screen/sprite.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/startup.h"
-#include "platform/image.h"
-#include "platform/pack.h"
-#include "platform/screen.h"
-#include "platform/system.h"
+#include "platform/screen/image.h"
+#include "platform/pack/pack.h"
+#include "platform/screen/screen.h"
+#include "platform/system/system.h"
 
 namespace fs = std::filesystem;
 

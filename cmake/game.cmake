@@ -11,11 +11,12 @@ if(LUMIVEX_GAME_SOURCES)
     target_link_libraries(lumivex PRIVATE lumivex_game)
     set_target_properties(lumivex PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMIVEX_GAME_DIR})
   endif()
-  # tests/game_*.cpp: one test program each, linked against the whole game.
+  # tests/game_*.cpp: one test program each, linked against the whole game. The libraries after
+  # it are the ones the tests build their fixtures with (archives, pictures, decoded sounds).
   file(GLOB LUMIVEX_GAME_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/game_*.cpp)
   foreach(t ${LUMIVEX_GAME_TESTS})
     get_filename_component(n ${t} NAME_WE)
-    lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_game)
+    lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_game PkgConfig::ARCHIVE PkgConfig::PNG PkgConfig::VORBISFILE)
   endforeach()
 endif()
 
@@ -23,6 +24,6 @@ endif()
 # the text drawing under it, and the score file.
 if(LUMIVEX_GAME_SOURCES)
   foreach(f fuzz_languages fuzz_markup fuzz_scores)
-    lumivex_fuzz(${f} SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/${f}.cpp LIBS lumivex_game)
+    lumivex_fuzz(${f} SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/${f}.cpp LIBS lumivex_game PkgConfig::ARCHIVE)
   endforeach()
 endif()

@@ -1,10 +1,14 @@
-# lumivex_core: text encodings, string maps, files and paths, preference files.
+# lumivex_core (platform/core/): text encodings, string maps, files and paths, preference files,
+# the removal of owned files by handle, worker threads.
 add_library(lumivex_core STATIC
-  ${PROJECT_SOURCE_DIR}/platform/text.cpp
-  ${PROJECT_SOURCE_DIR}/platform/strmap.cpp
-  ${PROJECT_SOURCE_DIR}/platform/file.cpp
-  ${PROJECT_SOURCE_DIR}/platform/prefs.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/core/text.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/strmap.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/prefs.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/remove.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/thread.cpp)
 target_include_directories(lumivex_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(lumivex_core PRIVATE Threads::Threads)
 
 # tests/core_*.cpp: one test program each, linked against the core services only.
 file(GLOB LUMIVEX_CORE_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/core_*.cpp)

@@ -1,10 +1,10 @@
-# lumivex_pack: data packs (reader, codec, writer) and ZIP archives; the pack tool; their tests.
+# lumivex_pack (platform/pack/): data packs (reader, codec, writer) and ZIP archives; the pack tool; their tests.
 add_library(lumivex_pack STATIC
-  ${PROJECT_SOURCE_DIR}/platform/pack.cpp
-  ${PROJECT_SOURCE_DIR}/platform/pack_codec.cpp
-  ${PROJECT_SOURCE_DIR}/platform/zip_pack.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/pack/pack.cpp
+  ${PROJECT_SOURCE_DIR}/platform/pack/pack_codec.cpp
+  ${PROJECT_SOURCE_DIR}/platform/pack/zip_pack.cpp)
 target_include_directories(lumivex_pack PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(lumivex_pack PUBLIC PkgConfig::ARCHIVE lumivex_core)
+target_link_libraries(lumivex_pack PUBLIC lumivex_core PRIVATE PkgConfig::ARCHIVE)
 
 # The data build calls it as $<TARGET_FILE:lumivex-pack>.
 add_executable(lumivex-pack ${PROJECT_SOURCE_DIR}/tools/pack/lumivex_pack.cpp)

@@ -1,18 +1,18 @@
-# lumivex_screen: screen, windows, sprites, 2D drawing, fonts, pictures, cursor.
+# lumivex_screen (platform/screen/): screen, windows, sprites, 2D drawing, fonts, pictures, cursor.
 add_library(lumivex_screen STATIC
-  ${PROJECT_SOURCE_DIR}/platform/screen.cpp
-  ${PROJECT_SOURCE_DIR}/platform/sprite.cpp
-  ${PROJECT_SOURCE_DIR}/platform/frame_cache.cpp
-  ${PROJECT_SOURCE_DIR}/platform/draw.cpp
-  ${PROJECT_SOURCE_DIR}/platform/font.cpp
-  ${PROJECT_SOURCE_DIR}/platform/image.cpp
-  ${PROJECT_SOURCE_DIR}/platform/image_ahead.cpp
-  ${PROJECT_SOURCE_DIR}/platform/cursor.cpp
-  ${PROJECT_SOURCE_DIR}/platform/cursor_file.cpp
-  ${PROJECT_SOURCE_DIR}/platform/screen_pixels.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/screen/screen.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/sprite.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/frame_cache.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/draw.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/font.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/image.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/image_ahead.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/cursor.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/cursor_file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/screen_pixels.cpp)
 target_include_directories(lumivex_screen PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(lumivex_screen PUBLIC
-  PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::FONTCONFIG PkgConfig::FREETYPE PkgConfig::PNG lumivex_core Threads::Threads)
+target_link_libraries(lumivex_screen PUBLIC lumivex_core
+  PRIVATE PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::FONTCONFIG PkgConfig::FREETYPE PkgConfig::PNG Threads::Threads)
 
 # The event service (lumivex_system, described in a later file) provides the hooks of
 # platform/internal.h that the screen calls; the link is made once every area is known.
@@ -29,13 +29,13 @@ function(lumivex_screen_link_events)
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/screen_*_test.cpp)
   foreach(t ${tests})
     get_filename_component(n ${t} NAME_WE)
-    lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_screen ${events})
+    lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_screen ${events} PkgConfig::SDL2 PkgConfig::PNG PkgConfig::FREETYPE)
   endforeach()
   if(EXISTS ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_cursor.cpp)
     lumivex_fuzz(fuzz_cursor SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_cursor.cpp LIBS lumivex_screen ${events})
   endif()
   if(EXISTS ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp)
-    lumivex_bench(bench_screen SOURCES ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp LIBS lumivex_screen ${events})
+    lumivex_bench(bench_screen SOURCES ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp LIBS lumivex_screen ${events} PkgConfig::SDL2 PkgConfig::PNG)
   endif()
 endfunction()
 cmake_language(DEFER CALL lumivex_screen_link_events)

@@ -1,14 +1,14 @@
-# lumivex_system: keyboard, mouse, window events, input scripts, sound, message box, system services.
+# lumivex_system (platform/system/): keyboard, mouse, window events, input scripts, sound, message box, system services.
 add_library(lumivex_system STATIC
-  ${PROJECT_SOURCE_DIR}/platform/input.cpp
-  ${PROJECT_SOURCE_DIR}/platform/events.cpp
-  ${PROJECT_SOURCE_DIR}/platform/script.cpp
-  ${PROJECT_SOURCE_DIR}/platform/sound.cpp
-  ${PROJECT_SOURCE_DIR}/platform/msgbox.cpp
-  ${PROJECT_SOURCE_DIR}/platform/system.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/system/input.cpp
+  ${PROJECT_SOURCE_DIR}/platform/system/events.cpp
+  ${PROJECT_SOURCE_DIR}/platform/system/script.cpp
+  ${PROJECT_SOURCE_DIR}/platform/system/sound.cpp
+  ${PROJECT_SOURCE_DIR}/platform/system/msgbox.cpp
+  ${PROJECT_SOURCE_DIR}/platform/system/system.cpp)
 target_include_directories(lumivex_system PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(lumivex_system PUBLIC
-  PkgConfig::SDL2 PkgConfig::VORBISFILE Threads::Threads lumivex_core lumivex_pack lumivex_screen)
+target_link_libraries(lumivex_system PUBLIC lumivex_core lumivex_pack lumivex_screen
+  PRIVATE PkgConfig::SDL2 PkgConfig::VORBISFILE Threads::Threads)
 
 # A small program over the platform alone that the scripted event tests drive.
 if(NOT LUMIVEX_FUZZ)
@@ -21,7 +21,7 @@ endif()
 file(GLOB LUMIVEX_SYSTEM_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/system_*.cpp)
 foreach(t ${LUMIVEX_SYSTEM_TESTS})
   get_filename_component(n ${t} NAME_WE)
-  lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_system PkgConfig::VORBISENC vorbis ogg)
+  lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_system PkgConfig::SDL2 PkgConfig::VORBISENC vorbis ogg)
   if(TARGET test_${n} AND TARGET platform_probe)
     add_dependencies(test_${n} platform_probe)
   endif()

@@ -1,4 +1,4 @@
-# The uninstaller's window side: lumivex_gui (the GTK 3 runtime of platform/gui_*), the built-in
+# The uninstaller's window side: lumivex_gui (the GTK 3 runtime of platform/gui/), the built-in
 # pictures drawn at build time, the `uninstaller` program beside the game folder, and its tests.
 # lumivex_uninstall_core (inputs, removal, key store, threads) comes from cmake/uninstaller_core.cmake.
 if(LUMIVEX_FUZZ)
@@ -9,10 +9,10 @@ if(NOT GTK3_FOUND)
   return()
 endif()
 
-file(GLOB LUMIVEX_GUI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/gui_*.cpp)
+file(GLOB LUMIVEX_GUI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/gui/*.cpp)
 add_library(lumivex_gui STATIC ${LUMIVEX_GUI_SOURCES})
 target_include_directories(lumivex_gui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(lumivex_gui PUBLIC PkgConfig::GTK3 Threads::Threads)
+target_link_libraries(lumivex_gui PRIVATE PkgConfig::GTK3 Threads::Threads)
 
 # The question mark, warning sign, stop sign and program icon: PNGs drawn by our cairo tool and
 # compiled into the program as bytes.

@@ -1,14 +1,16 @@
-# lumivex_uninstall_core: the uninstaller without its window: inputs, the removal worker, the key
-# store and threads. The window (cmake/uninstaller.cmake) links it; its tests run through a null front end.
+# lumivex_keystore (platform/keystore/): the uninstaller's file-backed key store.
+add_library(lumivex_keystore STATIC ${PROJECT_SOURCE_DIR}/platform/keystore/registry.cpp)
+target_include_directories(lumivex_keystore PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(lumivex_keystore PUBLIC lumivex_core)
+
+# lumivex_uninstall_core: the uninstaller without its window: inputs and the removal worker. The
+# window (cmake/uninstaller.cmake) links it; its tests run through a null front end.
 add_library(lumivex_uninstall_core STATIC
   ${PROJECT_SOURCE_DIR}/uninstaller/inputs.cpp
-  ${PROJECT_SOURCE_DIR}/uninstaller/removal.cpp
-  ${PROJECT_SOURCE_DIR}/platform/registry.cpp
-  ${PROJECT_SOURCE_DIR}/platform/remove.cpp
-  ${PROJECT_SOURCE_DIR}/platform/thread.cpp)
+  ${PROJECT_SOURCE_DIR}/uninstaller/removal.cpp)
 target_include_directories(lumivex_uninstall_core PUBLIC ${PROJECT_SOURCE_DIR})
 # lumivex_system gives the user's locale name, the version code, the home folder and sleeping.
-target_link_libraries(lumivex_uninstall_core PUBLIC lumivex_core lumivex_system Threads::Threads)
+target_link_libraries(lumivex_uninstall_core PUBLIC lumivex_core lumivex_keystore lumivex_system)
 
 # The fixture writer: a library for the tests and the fuzz target, and a small command-line tool.
 add_library(lumivex_uninstall_fixture STATIC ${PROJECT_SOURCE_DIR}/tools/uninstall_fixture.cpp)

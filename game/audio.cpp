@@ -8,7 +8,7 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
-#include "platform/sound.h"
+#include "platform/system/sound.h"
 
 int MusicChannel = 0;
 

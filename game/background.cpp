@@ -1,7 +1,7 @@
 #include "game/background.h"
 
 #include "game/sprites.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 std::vector<BackgroundTile> BackgroundTiles;
 

@@ -7,11 +7,11 @@
 #include "game/settings.h"
 #include "game/sprites.h"
 #include "game/startup.h"
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/input.h"
-#include "platform/sprite.h"
-#include "platform/system.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/font.h"
+#include "platform/system/input.h"
+#include "platform/screen/sprite.h"
+#include "platform/system/system.h"
 
 // One bottom-bar box: its content is drawn opaque, then the edges and caps blend over its rim.
 // The content is one pixel short of the edges on every side; the panel colour is laid under

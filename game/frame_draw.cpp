@@ -7,10 +7,10 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
-#include "platform/draw.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/sprite.h"
+#include "platform/screen/draw.h"
+#include "platform/system/input.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/sprite.h"
 
 int DrawMenuBackground() {
   ClearScreenColor(MakeRGB(0, 0, 0));

@@ -13,9 +13,9 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
-#include "platform/input.h"
-#include "platform/sprite.h"
-#include "platform/system.h"
+#include "platform/system/input.h"
+#include "platform/screen/sprite.h"
+#include "platform/system/system.h"
 
 std::string ScreenshotPath(int64_t date) {
   return SaveDir + "Lumivex " + FormatDateText(ScreenshotDateMask, date) + ".bmp";

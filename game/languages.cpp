@@ -7,10 +7,10 @@
 
 #include "game/log.h"
 #include "game/settings.h"
-#include "platform/file.h"
-#include "platform/image.h"
-#include "platform/pack.h"
-#include "platform/prefs.h"
+#include "platform/core/file.h"
+#include "platform/screen/image.h"
+#include "platform/pack/pack.h"
+#include "platform/core/prefs.h"
 
 StringMap<std::string> Texts;
 StringMap<LanguageInfo> AvailableLanguages;

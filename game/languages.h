@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/strmap.h"
+#include "platform/core/strmap.h"
 
 // One language of the archive, keyed by its display name in AvailableLanguages.
 struct LanguageInfo {

@@ -4,10 +4,10 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/startup.h"
-#include "platform/file.h"
-#include "platform/msgbox.h"
-#include "platform/screen.h"
-#include "platform/system.h"
+#include "platform/core/file.h"
+#include "platform/system/msgbox.h"
+#include "platform/screen/screen.h"
+#include "platform/system/system.h"
 
 int LogFile = 0;
 uint8_t LogEnabled = 0;

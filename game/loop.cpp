@@ -10,11 +10,11 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
-#include "platform/events.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/sprite.h"
-#include "platform/system.h"
+#include "platform/system/events.h"
+#include "platform/system/input.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/sprite.h"
+#include "platform/system/system.h"
 
 int GameState = StateSplash;
 int QuitRequested = 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/screen/draw.h"
 
 // Markup lives inside one blank-separated word. A word "n{N}" moves the pen; in any other word
 // the first "c{" switches to the highlight and the first "}" after it switches back, so a

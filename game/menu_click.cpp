@@ -9,7 +9,7 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 void ShowMenuAfresh(int state) {
   switch (state) {

@@ -4,7 +4,7 @@
 #include "game/menus.h"
 #include "game/settings_screen.h"
 #include "game/sprites.h"
-#include "platform/sprite.h"
+#include "platform/screen/sprite.h"
 
 // Each item shows its current Sprite: the hover step switches it between normal and highlighted.
 static void DrawPanel(int panel, int x, int y, const MenuItem* items, int count) {

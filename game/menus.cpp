@@ -12,11 +12,11 @@
 #include "game/scores.h"
 #include "game/sprites.h"
 #include "game/startup.h"
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/screen.h"
-#include "platform/sprite.h"
-#include "platform/system.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/font.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/sprite.h"
+#include "platform/system/system.h"
 
 MenuItem MainMenuItems[MainMenuItemCount + 1];
 MenuItem SizeMenuItems[SizeMenuItemCount + 1];

@@ -14,10 +14,10 @@
 #include "game/sounds.h"
 #include "game/sprites.h"
 #include "game/startup.h"
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/sprite.h"
-#include "platform/system.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/font.h"
+#include "platform/screen/sprite.h"
+#include "platform/system/system.h"
 
 std::vector<std::array<Cell, BoardRows>> Board;
 int32_t BoardLeft = 0;

@@ -2,7 +2,7 @@
 #include "game/scores.h"
 
 #include "game/play.h"
-#include "platform/file.h"
+#include "platform/core/file.h"
 
 int32_t BestScores[4][4] = {};
 

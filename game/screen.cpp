@@ -6,11 +6,11 @@
 #include "game/log.h"
 #include "game/settings.h"
 #include "game/startup.h"
-#include "platform/cursor.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/screen/cursor.h"
+#include "platform/system/input.h"
+#include "platform/screen/screen.h"
+#include "platform/system/sound.h"
+#include "platform/system/system.h"
 
 // The maker's address in the title is a reserved name: the game has no web site of its own.
 const int WindowFlagsWindowed = WindowFlagTitleBar | WindowFlagSystemMenu | WindowFlagMinimizeGadget |

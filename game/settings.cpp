@@ -7,9 +7,9 @@
 
 #include "game/scores.h"
 #include "game/screen.h"
-#include "platform/file.h"
-#include "platform/prefs.h"
-#include "platform/system.h"
+#include "platform/core/file.h"
+#include "platform/core/prefs.h"
+#include "platform/system/system.h"
 
 std::string Language;
 int MusicOn = 0;

@@ -17,12 +17,12 @@
 #include "game/sounds.h"
 #include "game/sprites.h"
 #include "game/startup.h"
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/sprite.h"
-#include "platform/system.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/font.h"
+#include "platform/system/input.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/sprite.h"
+#include "platform/system/system.h"
 
 MenuItem SettingsItems[SettingsItemCount + 1] = {};
 int SettingsPanelX = 0, SettingsPanelY = 0;

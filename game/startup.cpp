@@ -12,10 +12,10 @@
 #include "game/scores.h"
 #include "game/settings.h"
 #include "game/sounds.h"
-#include "platform/image.h"
-#include "platform/pack.h"
-#include "platform/text.h"
-#include "platform/system.h"
+#include "platform/screen/image.h"
+#include "platform/pack/pack.h"
+#include "platform/core/text.h"
+#include "platform/system/system.h"
 
 std::vector<ShapeCell> ShapeCells[12];
 int ResolutionLast = 0;

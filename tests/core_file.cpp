@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 #include "tests/core_test_dir.h"
 
 namespace {

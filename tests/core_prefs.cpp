@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs.h"
+#include "platform/core/prefs.h"
 #include "tests/core_test_dir.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/strmap.h"
-#include "platform/text.h"
+#include "platform/core/strmap.h"
+#include "platform/core/text.h"
 
 namespace {
 

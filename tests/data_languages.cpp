@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/pack.h"
-#include "platform/prefs.h"
-#include "platform/strmap.h"
+#include "platform/core/file.h"
+#include "platform/pack/pack.h"
+#include "platform/core/prefs.h"
+#include "platform/core/strmap.h"
 
 namespace {
 

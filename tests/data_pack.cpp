@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cursor_file.h"
-#include "platform/pack.h"
+#include "platform/screen/cursor_file.h"
+#include "platform/pack/pack.h"
 
 namespace {
 

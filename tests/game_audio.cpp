@@ -4,7 +4,7 @@
 // and the mix of the game's own sounds at its loudest.
 #include <vorbis/vorbisfile.h>
 
-#include "platform/sound_mixer.h"
+#include "platform/system/sound_mixer.h"
 #include "tests/game_script_harness.h"
 
 namespace {

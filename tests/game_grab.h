@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/screen.h"
-#include "platform/sprite.h"
+#include "platform/screen/sprite.h"
 
 namespace {
 

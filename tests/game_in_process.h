@@ -6,12 +6,12 @@
 #include <string>
 
 #include "game/startup.h"
-#include "platform/file.h"
-#include "platform/image.h"
-#include "platform/pack.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/core/file.h"
+#include "platform/screen/image.h"
+#include "platform/pack/pack.h"
+#include "platform/screen/screen.h"
+#include "platform/system/sound.h"
+#include "platform/system/system.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "game/languages.h"
 #include "game/log.h"
 #include "game/settings.h"
-#include "platform/file.h"
-#include "platform/pack.h"
+#include "platform/core/file.h"
+#include "platform/pack/pack.h"
 
 namespace fs = std::filesystem;
 

@@ -13,8 +13,8 @@
 #include "game/languages.h"
 #include "game/log.h"
 #include "game/settings.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/core/file.h"
+#include "platform/system/system.h"
 
 namespace fs = std::filesystem;
 

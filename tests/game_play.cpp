@@ -21,7 +21,7 @@
 #include "game/sounds.h"
 #include "game/sprites.h"
 #include "game/startup.h"
-#include "platform/sound.h"
+#include "platform/system/sound.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "game/settings.h"
 #include "game/sounds.h"
 #include "game/startup.h"
-#include "platform/file.h"
-#include "platform/pack.h"
-#include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/core/file.h"
+#include "platform/pack/pack.h"
+#include "platform/system/sound.h"
+#include "platform/system/system.h"
 
 #include "tests/child_process.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pack_codec.h"
+#include "platform/pack/pack_codec.h"
 
 namespace {
 

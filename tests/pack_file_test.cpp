@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pack.h"
+#include "platform/pack/pack.h"
 
 namespace {
 

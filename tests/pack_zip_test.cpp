@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pack.h"
+#include "platform/pack/pack.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/draw.h"
-#include "platform/image.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/image.h"
 #include "tests/screen_test_util.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/draw.h"
-#include "platform/font.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/font.h"
 #include "tests/screen_test_util.h"
 
 namespace {

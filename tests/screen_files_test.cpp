@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/cursor.h"
-#include "platform/cursor_file.h"
-#include "platform/draw.h"
-#include "platform/image.h"
+#include "platform/screen/cursor.h"
+#include "platform/screen/cursor_file.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/image.h"
 #include "tests/screen_test_util.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/screen/draw.h"
 #include "tests/screen_test_util.h"
 
 namespace {

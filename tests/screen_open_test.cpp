@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/draw.h"
+#include "platform/screen/draw.h"
 #include "platform/internal.h"
 #include "tests/screen_test_util.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/screen_state.h"
-#include "platform/sprite.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_state.h"
+#include "platform/screen/sprite.h"
 
 // PNG bytes of a picture given as 0xAARRGGBB words; withAlpha false writes an RGB file.
 inline std::vector<uint8_t> MakePng(int w, int h, const std::vector<uint32_t>& argb, bool withAlpha = true) {

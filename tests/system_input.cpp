@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/event_state.h"
-#include "platform/input.h"
-#include "platform/script.h"
+#include "platform/system/event_state.h"
+#include "platform/system/input.h"
+#include "platform/system/script.h"
 
 namespace {
 

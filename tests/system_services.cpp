@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/system/input.h"
+#include "platform/screen/screen.h"
+#include "platform/system/sound.h"
+#include "platform/system/system.h"
 
 namespace {
 

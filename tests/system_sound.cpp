@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound.h"
-#include "platform/sound_mixer.h"
-#include "platform/system.h"
+#include "platform/system/sound.h"
+#include "platform/system/sound_mixer.h"
+#include "platform/system/system.h"
 
 namespace {
 

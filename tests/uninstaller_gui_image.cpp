@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gui_font.h"
-#include "platform/gui_image.h"
+#include "platform/gui/gui_font.h"
+#include "platform/gui/gui_image.h"
 #include "uninstaller_pictures.h"
 
 namespace {

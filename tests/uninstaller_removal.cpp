@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/remove.h"
+#include "platform/keystore/registry.h"
+#include "platform/core/remove.h"
 #include "tests/read_only_namespace.h"
-#include "platform/thread.h"
+#include "platform/core/thread.h"
 #include "tools/uninstall_fixture.h"
 #include "uninstaller/inputs.h"
 #include "uninstaller/removal.h"

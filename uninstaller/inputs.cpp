@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/core/file.h"
+#include "platform/system/system.h"
 
 // --- the data block ---
 int WindowWidth = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/strmap.h"
+#include "platform/core/strmap.h"
 
 // --- the data block (read once at start-up by ReadUninstallData, in file order) ---
 // Window geometry and titles.

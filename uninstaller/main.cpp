@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gui_app.h"
-#include "platform/gui_event.h"
-#include "platform/gui_font.h"
-#include "platform/gui_image.h"
+#include "platform/gui/gui_app.h"
+#include "platform/gui/gui_event.h"
+#include "platform/gui/gui_font.h"
+#include "platform/gui/gui_image.h"
 #include "uninstaller/inputs.h"
 #include "uninstaller/msgbox.h"
 #include "uninstaller/removal.h"

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "platform/gui_app.h"
-#include "platform/gui_control.h"
-#include "platform/gui_event.h"
-#include "platform/gui_font.h"
-#include "platform/gui_image.h"
-#include "platform/gui_window.h"
+#include "platform/gui/gui_app.h"
+#include "platform/gui/gui_control.h"
+#include "platform/gui/gui_event.h"
+#include "platform/gui/gui_font.h"
+#include "platform/gui/gui_image.h"
+#include "platform/gui/gui_window.h"
 #include "uninstaller/layout.h"
 
 MessageBoxStyle ErrorBox;

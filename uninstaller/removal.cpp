@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/registry.h"
-#include "platform/remove.h"
-#include "platform/system.h"
-#include "platform/thread.h"
+#include "platform/keystore/registry.h"
+#include "platform/core/remove.h"
+#include "platform/system/system.h"
+#include "platform/core/thread.h"
 #include "uninstaller/inputs.h"
 
 std::atomic<int> Page{PageWelcome};

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/cursor_file.h"
-#include "platform/screen_pixels.h"
+#include "platform/screen/cursor_file.h"
+#include "platform/screen/screen_pixels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cursor_file::CursorPicture c;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/script.h"
+#include "platform/system/input.h"
+#include "platform/system/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<platform_script::Step> steps;

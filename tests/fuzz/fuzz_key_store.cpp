@@ -13,8 +13,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/file.h"
-#include "platform/registry.h"
+#include "platform/core/file.h"
+#include "platform/keystore/registry.h"
 
 namespace fs = std::filesystem;
 

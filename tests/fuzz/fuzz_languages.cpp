@@ -15,8 +15,8 @@
 
 #include "game/languages.h"
 #include "game/settings.h"
-#include "platform/image.h"
-#include "platform/pack.h"
+#include "platform/screen/image.h"
+#include "platform/pack/pack.h"
 
 namespace {
 std::string gScratch;

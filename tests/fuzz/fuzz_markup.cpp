@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/markup.h"
-#include "platform/draw.h"
-#include "platform/screen.h"
-#include "platform/sprite.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/sprite.h"
 
 namespace {
 constexpr int Target = 1;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/prefs.h"
-#include "platform/text.h"
+#include "platform/core/file.h"
+#include "platform/core/prefs.h"
+#include "platform/core/text.h"
 
 namespace {
 

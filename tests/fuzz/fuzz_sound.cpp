@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sound.h"
-#include "platform/sound_mixer.h"
-#include "platform/system.h"
+#include "platform/system/sound.h"
+#include "platform/system/sound_mixer.h"
+#include "platform/system/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {

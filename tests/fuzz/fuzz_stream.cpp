@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/pack_codec.h"
+#include "platform/pack/pack_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::vector<uint8_t> large(1 << 20);

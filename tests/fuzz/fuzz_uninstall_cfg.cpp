@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/file.h"
-#include "platform/remove.h"
+#include "platform/core/file.h"
+#include "platform/core/remove.h"
 #include "uninstaller/inputs.h"
 #include "uninstaller/removal.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 #include "uninstaller/inputs.h"
 #include "uninstaller/removal.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pack.h"
+#include "platform/pack/pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string base = "/tmp/fuzz_zip_" + std::to_string(getpid());

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/events.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/system.h"
+#include "platform/system/events.h"
+#include "platform/system/input.h"
+#include "platform/screen/screen.h"
+#include "platform/system/system.h"
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pack.h"
+#include "platform/pack/pack.h"
 
 namespace {
 

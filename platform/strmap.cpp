@@ -1,9 +1,0 @@
-#include "platform/strmap.h"
-
-#include "platform/text.h"
-
-uint32_t StringMapHash(const std::string& key) {
-  uint32_t h = 0;
-  ForEachUtf16Unit(key, [&h](char16_t u) { h = h * 65599u + static_cast<uint32_t>(u); });
-  return h;
-}
