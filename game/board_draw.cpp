@@ -1,12 +1,12 @@
 // The board screen: background, frame, cells, slots, tray, bottom bar, dragged shape, fading gems.
 #include "game/board_draw.h"
 
+#include "game/colours.h"
 #include "game/fonts.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
-#include "game/startup.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"

@@ -2,11 +2,11 @@
 
 #include "game/background.h"
 #include "game/board_draw.h"
-#include "game/loop.h"
 #include "game/menu_draw.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
+#include "game/state.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/screen.h"

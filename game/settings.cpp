@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "game/scores.h"
-#include "game/screen.h"
 #include "platform/file.h"
 #include "platform/prefs.h"
 #include "platform/system.h"

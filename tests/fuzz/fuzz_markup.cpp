@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/markup.h"
+#include "game/menus.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
 #include "platform/sprite.h"
