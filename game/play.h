@@ -72,12 +72,12 @@ extern int32_t GameOverHover;
 // --- Reports: what a rules procedure did, at the moment it did it ---
 enum PlayEvent {
   PlayGameStarted,    // StartNewGame laid out the board and offered three shapes
-  PlayShapePickedUp,  // a drag of DragShape began
-  PlayShapeRejected,  // the dragged shape went back to its slot
-  PlayShapePlaced,    // the dragged shape lies on the board
-  PlayLinesCleared,   // Lines full lines were cleared and their fade began
+  PlayShapePickedUp,  // a drag of DragShape begins
+  PlayShapeRejected,  // the dragged shape goes back to its slot
+  PlayShapePlaced,    // the dragged shape fits where it was dropped and is placed there
+  PlayLinesCleared,   // CheckLines found Lines full lines, which it clears and starts to fade
   PlayScoreChanged,   // Score took the placement's points
-  PlayGameOver,       // no offered shape fits: the game ended with Score
+  PlayGameOver,       // no offered shape fits: the game ends with Score
 };
 struct PlayReport {
   int Event;    // a PlayEvent
