@@ -13,6 +13,7 @@
 
 #include "game/assets.h"
 #include "game/frame_draw.h"
+#include "game/menus.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/startup.h"

@@ -1,11 +1,30 @@
-# The game: every game/*.cpp but main.cpp forms lumivex_game (so tests can link the game
-# without its entry point); main.cpp makes the program in the game folder.
+# The game in two libraries. lumivex_rules holds the rules of play and the state they read and
+# change (the board, shapes, scores, the layout's numbers, the screen state) and the help text's
+# word-wrapping walk; it draws nothing, plays nothing and needs of the platform only the core
+# services and the random numbers, which the game takes from the real platform and the rules'
+# tests from the null one. lumivex_game is
+# every other game/*.cpp but main.cpp (so tests can link the game without its entry point);
+# main.cpp makes the program in the game folder.
+set(LUMIVEX_RULES_SOURCES
+  ${PROJECT_SOURCE_DIR}/game/constant_data.cpp
+  ${PROJECT_SOURCE_DIR}/game/layout.cpp
+  ${PROJECT_SOURCE_DIR}/game/markup.cpp
+  ${PROJECT_SOURCE_DIR}/game/play.cpp
+  ${PROJECT_SOURCE_DIR}/game/scores.cpp
+  ${PROJECT_SOURCE_DIR}/game/sprites.cpp
+  ${PROJECT_SOURCE_DIR}/game/state.cpp)
+add_library(lumivex_rules STATIC ${LUMIVEX_RULES_SOURCES})
+target_include_directories(lumivex_rules PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(lumivex_rules PUBLIC lumivex_core)
+
 file(GLOB LUMIVEX_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/game/*.cpp)
 list(FILTER LUMIVEX_GAME_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+list(REMOVE_ITEM LUMIVEX_GAME_SOURCES ${LUMIVEX_RULES_SOURCES})
 if(LUMIVEX_GAME_SOURCES)
   add_library(lumivex_game STATIC ${LUMIVEX_GAME_SOURCES})
   target_include_directories(lumivex_game PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(lumivex_game PUBLIC lumivex_platform)
+  # The rules before the platform: the platform gives them their random numbers.
+  target_link_libraries(lumivex_game PUBLIC lumivex_rules lumivex_platform)
   if(EXISTS ${PROJECT_SOURCE_DIR}/game/main.cpp AND NOT LUMIVEX_FUZZ)
     add_executable(lumivex ${PROJECT_SOURCE_DIR}/game/main.cpp)
     target_link_libraries(lumivex PRIVATE lumivex_game)
@@ -27,3 +46,10 @@ if(LUMIVEX_GAME_SOURCES)
     lumivex_fuzz(${f} SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/${f}.cpp LIBS lumivex_game PkgConfig::ARCHIVE)
   endforeach()
 endif()
+
+# tests/rules_*.cpp: one test program each, over the rules and the null platform alone.
+file(GLOB LUMIVEX_RULES_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/rules_*.cpp)
+foreach(t ${LUMIVEX_RULES_TESTS})
+  get_filename_component(n ${t} NAME_WE)
+  lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_rules lumivex_null)
+endforeach()

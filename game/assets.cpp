@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "game/background.h"
+#include "game/colours.h"
 #include "game/fonts.h"
 #include "game/log.h"
-#include "game/loop.h"
-#include "game/menus.h"
+#include "game/program_end.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
 #include "game/sprites.h"
-#include "game/startup.h"
+#include "game/state.h"
 #include "platform/screen/cursor.h"
 #include "platform/screen/draw.h"
 #include "platform/core/file.h"
@@ -25,11 +25,6 @@
 #include "platform/system/sound.h"
 #include "platform/screen/sprite.h"
 #include "platform/system/system.h"
-
-int GemSprites[12];
-int GemFxSprites[12];
-int ShapeSprites[12];
-int ShapeIconSprites[12];
 
 int UnpackedSize = 0;
 float ScaledHeightF = 0.0f;
@@ -419,20 +414,6 @@ void CreateFonts() {
     const char* face = f.font == FontHud ? HudFontFace : GameFontFace;
     CreateFontSlot(f.font, face, f.points, FontHighQuality | (f.bold ? FontBold : 0));
   }
-}
-
-void PrerenderScreens() {
-  // The main menu comes first: the square panels take their size from it.
-  BuildMainMenu();
-  BuildPauseMenu();
-  BuildSettingsMenu();
-  BuildCreditsPage();
-  BuildHelpPage();
-  BuildQuitMenu();
-  BuildSizeMenu();
-  BuildModeMenu();
-  BuildGameOverScreen(0, 1);
-  BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
 }
 
 void FinishScreenSetup() {

@@ -1,5 +1,5 @@
 // Assets: the data pack's font, sounds and pictures made into the game's resources, the drawn
-// sprites, the fonts, the pre-rendered screens and the last steps of the screen set-up.
+// sprites, the fonts and the last steps of the screen set-up.
 #pragma once
 #include <string>
 
@@ -27,8 +27,6 @@ void LoadPictures();
 void MakeGeneratedSprites();
 // The 22 fonts.
 void CreateFonts();
-// Every menu screen, then the menu background.
-void PrerenderScreens();
 // Log line, frame rate, sprite filtering; in the window modes the window is shown.
 void FinishScreenSetup();
 

@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 #include "game/log.h"
-#include "game/loop.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
+#include "game/state.h"
 #include "platform/system/sound.h"
 
 int MusicChannel = 0;

@@ -1,12 +1,12 @@
 // The board screen: background, frame, cells, slots, tray, bottom bar, dragged shape, fading gems.
 #include "game/board_draw.h"
 
+#include "game/colours.h"
 #include "game/fonts.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
-#include "game/startup.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/font.h"
 #include "platform/system/input.h"

@@ -2,11 +2,11 @@
 
 #include "game/background.h"
 #include "game/board_draw.h"
-#include "game/loop.h"
 #include "game/menu_draw.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
+#include "game/state.h"
 #include "platform/screen/draw.h"
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"

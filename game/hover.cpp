@@ -2,13 +2,13 @@
 // the procedures that show a screen's items with one of them highlighted.
 #include "game/hover.h"
 
-#include "game/loop.h"
-#include "game/menu_click.h"
 #include "game/menus.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/settings_screen.h"
 #include "game/sprites.h"
+#include "game/state.h"
 
 int32_t MainMenuHover = 0;
 int32_t SizeMenuHover = 0;
@@ -120,4 +120,21 @@ void MenuHoverTest(int x, int y) {
     default:  // the splash and the intro have no items
       break;
   }
+}
+
+void ShowMenuAfresh(int state) {
+  switch (state) {
+    case StateMainMenu: MainMenuHover = 0; HoverMainMenu(0); break;
+    case StateSizeMenu: SizeMenuHover = 0; HoverSizeMenu(0); break;
+    case StateModeMenu: ModeMenuHover = 0; HoverModeMenu(0); break;
+    case StateHelp: HelpBackHover = 0; HoverHelpBack(0); break;
+    case StateCredits: CreditsBackHover = 0; HoverCreditsBack(0); break;
+    case StateSettings: SettingsHover = 0; HoverSettingsMenu(0); break;
+    case StateQuitMenu: QuitMenuHover = 0; HoverQuitMenu(0); break;
+    case StatePauseMenu: PauseMenuHover = 0; HoverPauseMenu(0); break;
+    case StateAbandonMenu: AbandonMenuHover = 0; HoverAbandonMenu(0); break;
+    case StateGameOver: GameOverHover = 0; HoverGameOverMenu(0); break;
+    default: return;  // the splash, the intro and play are no menus
+  }
+  GameState = state;
 }

@@ -1,5 +1,5 @@
-// Menu hover: which item of the current menu lies under the pointer, the screens' hover values and
-// the procedures that show a screen's items with one of them highlighted.
+// Menu hover: which item of the current menu lies under the pointer, the screens' hover values, the
+// procedures that show a screen's items with one of them highlighted, and showing a menu afresh.
 #pragma once
 #include <cstdint>
 
@@ -28,6 +28,11 @@ void HoverQuitMenu(int n);
 void HoverAbandonMenu(int n);
 void HoverHelpBack(int n);
 void HoverCreditsBack(int n);
+
+// Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then
+// GameState = state, so the screen appears with no item highlighted. Used by the menu clicks,
+// Escape and the settings screen.
+void ShowMenuAfresh(int state);
 
 // The per-frame hover step for the pointer (x, y): afterwards the current state's hover value names
 // the item under the pointer (0 for none), and that item alone shows its highlighted sprite; the

@@ -1,5 +1,5 @@
-// The log and the fatal errors: the "/LOG" switch, the log file and its header, WriteLog, and the
-// three fatal message boxes (service, screen, asset).
+// The log: its file, its state and WriteLog. The "/LOG" switch and the header are the start-up
+// log's (game/log_header.h); the fatal message boxes are the program end's (game/program_end.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,21 +24,3 @@ void WriteLog(const std::string& text);
 std::string Tabs(int n);
 // The log module's version for the header ("1.2").
 std::string LogVersion();
-
-// Start-up step 3 (after the folders and preferences): with "/LOG" exactly as the first
-// parameter, the log file "Log " + LogStamp + ".log" is made in SaveDir and the header written.
-void StartLog();
-// The header from its second line on ([SYSTEM DETAILS] .. [INITIAL SETTINGS]); part of StartLog.
-void WriteLogHeader();
-
-// --- Fatal boxes ---
-// Their title: "Lumivex::" + the text of "tErrorERROR" (just "Lumivex::" while no language is loaded).
-std::string FatalBoxTitle();
-// A service that did not start: the text of "tErrorSUBSYSTEM" + suffix ("  : Sprite", "  : Keyboard",
-// "  : Mouse", "  : Sound"). Shows the box and returns; the caller then calls EndProgram.
-void ShowFatalSubsystemBox(const std::string& suffix);
-// The screen could not be opened: the text of "tErrorSCREEN". Shows the box and returns.
-void ShowFatalScreenBox();
-// A missing asset: logs "Load asset (" + name + "):" FAILED, closes the screen and the game window,
-// shows the box with the text of "tErrorASSET" and ends the program without saving.
-[[noreturn]] void AssetFailed(const std::string& name);

@@ -16,20 +16,6 @@
 #include "platform/screen/sprite.h"
 #include "platform/system/system.h"
 
-int GameState = StateSplash;
-int QuitRequested = 0;
-int Event = 0;
-int IntroFrames = 0;
-int UseScreenMouse = 0;
-uint8_t ClickArmed = 1;
-int ScreenChanged = 0;
-int BackgroundColumns = 0;
-
-int LogoX = 0;
-int LogoY = 0;
-int LogoStep = 0;
-int LogoBottom = 0;
-
 // Step 1: every pending window event, in order, before anything is presented.
 static void HandleWindowEvents() {
   do {

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen/draw.h"
-
 // Markup lives inside one blank-separated word. A word "n{N}" moves the pen; in any other word
 // the first "c{" switches to the highlight and the first "}" after it switches back, so a
 // highlight may open in one word and close several words later. Further braces in a word are
@@ -102,12 +100,4 @@ int WalkMarkupText(const MarkupPainter& painter, int left, int top, int right, i
     }
   }
   return y;
-}
-
-static int PlatformDraw(int x, int y, const std::string& text) { return DrawTextPlain(x, y, text); }
-
-int DrawMarkupText(int left, int top, int right, int lineHeight, const std::string& text, int colour,
-                   int highlight) {
-  static const MarkupPainter platformPainter = {MeasureTextWidth, PlatformDraw, SetFrontColor};
-  return WalkMarkupText(platformPainter, left, top, right, lineHeight, text, colour, highlight);
 }

@@ -4,29 +4,12 @@
 
 #include "game/audio.h"
 #include "game/hover.h"
-#include "game/loop.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
+#include "game/state.h"
 #include "platform/system/system.h"
-
-void ShowMenuAfresh(int state) {
-  switch (state) {
-    case StateMainMenu: MainMenuHover = 0; HoverMainMenu(0); break;
-    case StateSizeMenu: SizeMenuHover = 0; HoverSizeMenu(0); break;
-    case StateModeMenu: ModeMenuHover = 0; HoverModeMenu(0); break;
-    case StateHelp: HelpBackHover = 0; HoverHelpBack(0); break;
-    case StateCredits: CreditsBackHover = 0; HoverCreditsBack(0); break;
-    case StateSettings: SettingsHover = 0; HoverSettingsMenu(0); break;
-    case StateQuitMenu: QuitMenuHover = 0; HoverQuitMenu(0); break;
-    case StatePauseMenu: PauseMenuHover = 0; HoverPauseMenu(0); break;
-    case StateAbandonMenu: AbandonMenuHover = 0; HoverAbandonMenu(0); break;
-    case StateGameOver: GameOverHover = 0; HoverGameOverMenu(0); break;
-    default: return;  // the splash, the intro and play are no menus
-  }
-  GameState = state;
-}
 
 static void Click() { PlaySfx(SfxClick, MusicVolume); }
 

@@ -1,5 +1,4 @@
-// Menu clicks: what a left click does on each screen, every screen change a click makes, and
-// showing a menu screen afresh.
+// Menu clicks: what a left click does on each screen and every screen change a click makes.
 #pragma once
 #include <cstdint>
 
@@ -12,7 +11,3 @@
 // outside), in full screen at the press (the frame's mouse poll). On a menu screen it acts on the
 // item the hover step last recorded; in play it tests (x, y) against the pause button.
 void MenuClick(int x, int y);
-
-// Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then
-// GameState = state, so the screen appears with no item highlighted. Also used by Escape.
-void ShowMenuAfresh(int state);

@@ -1,9 +1,9 @@
 #include "game/menu_draw.h"
 
-#include "game/loop.h"
 #include "game/menus.h"
 #include "game/settings_screen.h"
 #include "game/sprites.h"
+#include "game/state.h"
 #include "platform/screen/sprite.h"
 
 // Each item shows its current Sprite: the hover step switches it between normal and highlighted.

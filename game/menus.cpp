@@ -4,14 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "game/background.h"
+#include "game/colours.h"
 #include "game/fonts.h"
 #include "game/languages.h"
-#include "game/loop.h"
 #include "game/markup.h"
-#include "game/screen.h"
 #include "game/scores.h"
+#include "game/screen.h"
 #include "game/sprites.h"
-#include "game/startup.h"
+#include "game/state.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/font.h"
 #include "platform/screen/screen.h"
@@ -165,6 +166,14 @@ int BeginFreshPanel(int panel, int templateSprite, int& designWidth, int& design
   return designWidth > 0 && designHeight > 0 && BeginDrawing(GetSpriteDrawTarget(panel)) != 0 ? 1 : 0;
 }
 
+static int PlatformDraw(int x, int y, const std::string& text) { return DrawTextPlain(x, y, text); }
+
+int DrawMarkupText(int left, int top, int right, int lineHeight, const std::string& text, int colour,
+                   int highlight) {
+  static const MarkupPainter platformPainter = {MeasureTextWidth, PlatformDraw, SetFrontColor};
+  return WalkMarkupText(platformPainter, left, top, right, lineHeight, text, colour, highlight);
+}
+
 // In the default mode the text's cell takes the back colour and the template's alpha stays as it is.
 void DrawPanelTitle(int designWidth, int font, const char* key) {
   SetDrawingFont(GetFontHandle(font));
@@ -172,11 +181,11 @@ void DrawPanelTitle(int designWidth, int font, const char* key) {
   DrawTextColors(CentredDesignX(designWidth, title), 110, title, ColourHighlight, ColourBackground);
 }
 
-// Builds one screen by the common scheme. further(designWidth) draws the screen's own texts on the
-// panel; withItems 0 leaves the item sprites and records as they are. Returns 1 when the panel
-// could be drawn on.
-static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int placeCount, void (*further)(int),
-                       int withItems) {
+// Builds one screen by the common scheme. further(designWidth, texts) draws the screen's own texts
+// on the panel, from what the builder hands it in texts; withItems 0 leaves the item sprites and
+// records as they are. Returns 1 when the panel could be drawn on.
+static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int placeCount,
+                       void (*further)(int, const void*), const void* texts, int withItems) {
   // 1. A fresh copy of the template, at the template's pixel size.
   int wd = 0, hd = 0;
   const int drawn = BeginFreshPanel(s.Panel, s.Template, wd, hd);
@@ -189,7 +198,7 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
     DrawPanelTitle(wd, s.TitleFont, s.TitleKey);
 
     // 3. The screen's own texts.
-    if (further) further(wd);
+    if (further) further(wd, texts);
 
     // 4. Display size and position.
     if (s.Rule == RuleMain)
@@ -273,7 +282,7 @@ void BuildMainMenu() {
   static const ScreenLayout screen = {SpriteMainPanel, SpriteMainTemplate, RuleMain, "tMenuTITLE", FontMainTitle,
                                   items, MainMenuItemCount, SpriteMenuStrip, FontMenuItems, FontMenuItems};
   const PanelPlace place = {MainMenuItems, &MainPanelX, &MainPanelY, OverLogo};
-  BuildScreen(screen, &place, 1, nullptr, 1);
+  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
 void BuildSizeMenu() {
@@ -287,7 +296,7 @@ void BuildSizeMenu() {
                                   FontSizeTitle, items, SizeMenuItemCount, SpriteMenuStrip, FontSizeItems,
                                   FontSizeItems};
   const PanelPlace place = {SizeMenuItems, &SizePanelX, &SizePanelY, OverLogo};
-  BuildScreen(screen, &place, 1, nullptr, 1);
+  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
 void BuildModeMenu() {
@@ -301,7 +310,7 @@ void BuildModeMenu() {
                                   FontModeTitle, items, ModeMenuItemCount, SpriteMenuStrip, FontModeItems,
                                   FontModeItems};
   const PanelPlace place = {ModeMenuItems, &ModePanelX, &ModePanelY, OverLogo};
-  BuildScreen(screen, &place, 1, nullptr, 1);
+  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
 void BuildPauseMenu() {
@@ -314,10 +323,10 @@ void BuildPauseMenu() {
                                   FontPauseTitle, items, PauseMenuItemCount, SpriteMenuStrip, FontMenuItems,
                                   FontPauseMeasure};
   const PanelPlace place = {PauseMenuItems, &PausePanelX, &PausePanelY, ScreenCentre};
-  BuildScreen(screen, &place, 1, nullptr, 1);
+  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
-static void DrawQuestion(int designWidth) {
+static void DrawQuestion(int designWidth, const void*) {
   SetDrawingFont(GetFontHandle(FontQuestion));
   const std::string& question = GetText("tQuitQUESTION");
   DrawTextColors(CentredDesignX(designWidth, question), 276, question, ColourWhite, ColourBackground);
@@ -335,10 +344,10 @@ void BuildQuitMenu() {
   // board; each list keeps its own records, so a highlight in one never shows in the other.
   const PanelPlace places[] = {{QuitMenuItems, &QuitPanelX, &QuitPanelY, OverLogo},
                                {AbandonMenuItems, &AbandonPanelX, &AbandonPanelY, ScreenCentre}};
-  BuildScreen(screen, places, 2, DrawQuestion, 1);
+  BuildScreen(screen, places, 2, DrawQuestion, nullptr, 1);
 }
 
-static void DrawHelpText(int) {
+static void DrawHelpText(int, const void*) {
   SetDrawingFont(GetFontHandle(FontHelpText));
   SetBackColor(ColourBackground);
   DrawMarkupText(125, 284, 1022, 50, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
@@ -349,10 +358,10 @@ void BuildHelpPage() {
   static const ScreenLayout screen = {SpriteHelpPanel, SpriteCreditsTemplate, RulePage, "tHelpTITLE", FontHelpTitle,
                                   items, BackItemCount, SpriteCreditsStrip, FontHelpBack, FontHelpBack};
   const PanelPlace place = {HelpItems, &HelpPanelX, &HelpPanelY, OverLogo};
-  BuildScreen(screen, &place, 1, DrawHelpText, 1);
+  BuildScreen(screen, &place, 1, DrawHelpText, nullptr, 1);
 }
 
-static void DrawCreditLines(int designWidth) {
+static void DrawCreditLines(int designWidth, const void*) {
   SetDrawingFont(GetFontHandle(FontCreditsText));
   SetBackColor(ColourBackground);
   for (int i = 0; i < CreditsLineCount; i++) {
@@ -368,24 +377,25 @@ void BuildCreditsPage() {
                                   FontCreditsTitle, items, BackItemCount, SpriteCreditsStrip, FontCreditsBack,
                                   FontCreditsBack};
   const PanelPlace place = {CreditsItems, &CreditsPanelX, &CreditsPanelY, OverLogo};
-  BuildScreen(screen, &place, 1, DrawCreditLines, 1);
+  BuildScreen(screen, &place, 1, DrawCreditLines, nullptr, 1);
 }
 
-// The score shown by the game-over panel being built.
-static int GameOverScore = 0;
+// What the game-over panel says: the final score, and whether it is a new best.
+struct GameOverTexts {
+  int Score;
+  int NewBest;
+};
 
-static void DrawScoreLines(int designWidth) {
+static void DrawScoreLines(int designWidth, const void* texts) {
+  const GameOverTexts& t = *static_cast<const GameOverTexts*>(texts);
   SetDrawingFont(GetFontHandle(FontGameOverLines));
   const std::string& label = GetText("tGameOverSCORE");
   DrawTextColors(CentredDesignX(designWidth, label), 280, label, ColourWhite, ColourBackground);
-  const std::string score = IntToString(GameOverScore);
+  const std::string score = IntToString(t.Score);
   DrawTextColors(CentredDesignX(designWidth, score), 390, score, ColourWhite, ColourBackground);
-  // The best is raised only here, while the panel is drawn, so the line and the new best always
-  // go together; an equal score is no new best.
-  if (IsNewBestScore(GameOverScore)) {
+  if (t.NewBest) {
     const std::string& high = GetText("tGameOverNEWHIGH");
     DrawTextColors(CentredDesignX(designWidth, high), 500, high, ColourWhite, ColourBackground);
-    RaiseBestScore(GameOverScore);
   }
 }
 
@@ -398,6 +408,23 @@ void BuildGameOverScreen(int score, int withButtons) {
                                   FontGameOverTitle, items, GameOverItemCount, SpriteMenuStrip, FontMenuItems,
                                   FontGameOverLines};
   const PanelPlace place = {GameOverItems, &GameOverPanelX, &GameOverPanelY, ScreenCentre};
-  GameOverScore = score;
-  BuildScreen(screen, &place, 1, DrawScoreLines, withButtons != 0 ? 1 : 0);
+  // The best is raised only once the panel that announces it could be drawn, so the line and
+  // the new best always go together; an equal score is no new best.
+  const GameOverTexts texts = {score, IsNewBestScore(score)};
+  if (BuildScreen(screen, &place, 1, DrawScoreLines, &texts, withButtons != 0 ? 1 : 0) && texts.NewBest)
+    RaiseBestScore(score);
+}
+
+void PrerenderScreens() {
+  // The main menu comes first: the square panels take their size from it.
+  BuildMainMenu();
+  BuildPauseMenu();
+  BuildSettingsMenu();
+  BuildCreditsPage();
+  BuildHelpPage();
+  BuildQuitMenu();
+  BuildSizeMenu();
+  BuildModeMenu();
+  BuildGameOverScreen(0, 1);
+  BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
 }

@@ -73,6 +73,11 @@ int CentredDesignX(int designWidth, const std::string& text);
 // Frees `panel`, makes it again as a copy of `templateSprite` keeping its alpha, reads its pixel size
 // into designWidth x designHeight and begins drawing on it; 1 when drawing began, else 0.
 int BeginFreshPanel(int panel, int templateSprite, int& designWidth, int& designHeight);
+// Draws marked-up `text` (game/markup.h) on the current drawing target from (left, top), wrapping
+// at `right`, one line per lineHeight, in `colour` with c{...} in `highlight`; returns the top y of
+// the last line. Called by the help page's builder inside its panel drawing.
+int DrawMarkupText(int left, int top, int right, int lineHeight, const std::string& text, int colour,
+                   int highlight);
 // The panel's title: the text of `key` in `font`, centred at design row 110, in ColourHighlight on
 // ColourBackground (default drawing mode, so the template's alpha stays). Drawing must have begun.
 void DrawPanelTitle(int designWidth, int font, const char* key);
@@ -81,6 +86,9 @@ void DrawPanelTitle(int designWidth, int font, const char* key);
 // Each makes its panel sprite anew from its template, its item sprites (normal and highlighted),
 // its panel position and its MenuItem records. They leave the hover values alone.
 // BuildMainMenu runs first: the square panels take their size from the main panel's.
+// Every menu screen's builder in their order, then the menu background's tiles: start-up step 6,
+// and again at every screen re-open.
+void PrerenderScreens();
 void BuildMainMenu();
 void BuildSizeMenu();
 void BuildModeMenu();

@@ -1,23 +1,13 @@
 // Rules of play: the board, the offered shapes, a game from its start to game over.
 #include "game/play.h"
 
-#include "game/audio.h"
-#include "game/board_draw.h"
-#include "game/fonts.h"
-#include "game/hover.h"
-#include "game/languages.h"
-#include "game/loop.h"
-#include "game/menus.h"
+#include "game/layout.h"
 #include "game/scores.h"
-#include "game/screen.h"
-#include "game/settings.h"
-#include "game/sounds.h"
 #include "game/sprites.h"
-#include "game/startup.h"
-#include "platform/screen/draw.h"
-#include "platform/screen/font.h"
-#include "platform/screen/sprite.h"
+#include "game/state.h"
 #include "platform/system/system.h"
+
+std::vector<ShapeCell> ShapeCells[12];
 
 std::vector<std::array<Cell, BoardRows>> Board;
 int32_t BoardLeft = 0;
@@ -26,8 +16,6 @@ int32_t BoardLastColumn = 0;
 std::vector<ClearEffect> ClearEffects;
 int32_t ClearEffectActive = 0;
 
-int32_t GameMode = 0;
-int32_t BoardSize = 0;
 uint8_t SwitchMusicOnStart = 0;
 int32_t GameRunning = 0;
 int32_t Score = 0;
@@ -45,6 +33,12 @@ int32_t CornerBottomLeftX = 0, CornerBottomLeftY = 0, CornerBottomRightX = 0, Co
 
 int32_t PauseButtonSprite = SpritePauseButton;
 int32_t GameOverHover = 0;
+
+void (*PlayListener)(const PlayReport& report) = nullptr;
+
+static void Report(int event, int lines = 0, int newBest = 0) {
+  if (PlayListener) PlayListener(PlayReport{event, lines, newBest});
+}
 
 static constexpr int ShapeCount = 11;
 static constexpr int LinePoints = 20;
@@ -122,10 +116,6 @@ static void LayOutBoard(int columns) {
 
 static void LayOutFrame(int columns) {
   const int T = TileSize;
-  SetSpriteDisplaySize(SpriteFrameTop, columns * T, T);
-  SetSpriteDisplaySize(SpriteFrameBottom, columns * T, T);
-  SetSpriteDisplaySize(SpriteFrameLeft, T, 8 * T);
-  SetSpriteDisplaySize(SpriteFrameRight, T, 8 * T);
   FrameTopX = BoardLeft;
   FrameTopY = BoardTop - T;
   FrameBottomX = BoardLeft;
@@ -144,37 +134,13 @@ static void LayOutFrame(int columns) {
   CornerBottomRightY = BoardTop + 7 * T;
 }
 
-// When the label cannot be drawn on it keeps its previous picture; the game starts all the same.
-static void DrawModeLabel() {
-  if (BeginDrawing(GetSpriteDrawTarget(SpriteModeLabel)) == 0) return;
-  SetDrawingFont(GetFontHandle(FontHud));
-  int w = GetSpriteWidth(SpriteModeLabel), h = GetSpriteHeight(SpriteModeLabel);
-  FillBoxColor(0, 0, w, h, ColourBackground);
-  const char* key = GameMode == ModeEasy     ? "tGuiEASY"
-                    : GameMode == ModeNormal ? "tGuiNORMAL"
-                    : GameMode == ModeUnpredictable ? "tGuiUNPREDICTABLE"
-                                                    : nullptr;
-  std::string text = key ? GetText(key) : std::string();
-  DrawTextColors(w / 2 - MeasureTextWidth(text) / 2, h / 2 - MeasureTextHeight(text) / 2, text,
-                 ColourWhite, ColourBackground);
-  EndDrawing();
-}
-
-static int32_t BestOfCurrentGame() {
-  if (GameMode < 0 || GameMode > 3 || BoardSize < 0 || BoardSize > 3) return 0;
-  return BestScores[GameMode][BoardSize];
-}
-
 void StartNewGame() {
   int columns = ColumnsOfSize(BoardSize);
   LayOutBoard(columns);
   LayOutFrame(columns);
   for (int slot = 0; slot < 3; slot++) Slots[slot].Shape = NewShape();
   for (int slot = 0; slot < 3; slot++) Slots[slot].Sprite = ShapeIconSprites[Slots[slot].Shape];
-  DrawModeLabel();
-  DrawBestBox(BestOfCurrentGame());
-  DrawScoreBox(0);
-  if (SwitchMusicOnStart == 1) MusicSwitch(MusicMenu, MusicGame);
+  Report(PlayGameStarted);
   GameRunning = 1;
   DragShape = 0;
   Dragging = 0;
@@ -196,8 +162,7 @@ void PickUpShape(int x, int y) {
       DragShape = s.Shape;
       DragSlot = slot;
       s.Sprite = SpriteEmptySlot;
-      DragOffsetX = GetSpriteWidth(ShapeSprites[DragShape]) / 2;
-      DragOffsetY = GetSpriteHeight(ShapeSprites[DragShape]) / 2;
+      Report(PlayShapePickedUp);
       Dragging = 1;
     }
   }
@@ -205,7 +170,7 @@ void PickUpShape(int x, int y) {
 
 // The slot never lost its shape during the drag, so it is simply offered again.
 static void RejectDrop() {
-  PlaySfx(SfxReject, MusicVolume);
+  Report(PlayShapeRejected);
   Slots[DragSlot].Sprite = ShapeIconSprites[DragShape];
   Dragging = 0;
 }
@@ -239,7 +204,7 @@ void TryPlaceShape(int k) {
     RejectDrop();
     return;
   }
-  PlaySfx(SfxPlace, MusicVolume);
+  Report(PlayShapePlaced);
   for (const ShapeCell& c : ShapeCells[k]) {
     Cell& cell = Board[DropColumn + c.DX][DropRow + c.DY];
     cell.Sprite = GemSprites[k];
@@ -250,7 +215,7 @@ void TryPlaceShape(int k) {
   Score += PlacePoints;
   LineBonus = CheckLines() * LinePoints;
   Score += LineBonus;
-  DrawScoreBox(Score);
+  Report(PlayScoreChanged);
   // With lines cleared the test waits for the end of the fade.
   if (ClearEffectActive == 0) GameOverCheck();
 }
@@ -299,7 +264,7 @@ int CheckLines() {
     }
   }
   if (lines == 0) return 0;
-  PlaySfx(SfxLinesCleared, MusicVolume);
+  Report(PlayLinesCleared, lines);
   ClearEffects.clear();
   ClearEffectActive = 1;
   // A cell where a full row crosses a full column is marked twice but cleared and faded once.
@@ -332,13 +297,12 @@ int PieceFits(int k) {
 void GameOverCheck() {
   FittingShapes = PieceFits(Slots[0].Shape) + PieceFits(Slots[1].Shape) + PieceFits(Slots[2].Shape);
   if (FittingShapes != 0) return;
-  // The sound compares with the best as it stood before this game ended.
-  PlaySfx(IsNewBestScore(Score) ? SfxNewBest : SfxGameOver, MusicVolume);
+  // The decision compares with the best as it stood before this game ended; the game-over panel
+  // announces it and raises the best (game/play_front.cpp).
+  const int newBest = IsNewBestScore(Score);
   GameRunning = 0;
   GameOverHover = 0;
-  HoverGameOverMenu(0);
-  // Drawing the panel for the final score also raises the best when the score beats it.
-  BuildGameOverScreen(Score, 0);
+  Report(PlayGameOver, 0, newBest);
   GameState = StateGameOver;
 }
 

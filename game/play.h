@@ -1,18 +1,23 @@
-// Rules of play: the board, the offered shapes, a game from its start to game over.
+// Rules of play: the board, the shapes and the offered ones, placement, clearing, scoring, refills
+// and the game-over test. The rules change state and report what happened; they draw nothing and
+// play nothing: the front end (game/play_front.h) shows and sounds each report.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <vector>
 
-// Game modes (GameMode) and board sizes (BoardSize).
-constexpr int ModeEasy = 1;
-constexpr int ModeNormal = 2;
-constexpr int ModeUnpredictable = 3;
-constexpr int SizeSmall = 1;   // 8 columns
-constexpr int SizeMedium = 2;  // 12 columns
-constexpr int SizeLarge = 3;   // 16 columns
+#include "game/scores.h"
 
 constexpr int BoardRows = 8;
+
+// --- Shapes (filled from the constant data at start-up, game/constant_data.h) ---
+// One cell of a shape: offsets from the top-left corner of the shape's bounding box.
+struct ShapeCell {
+  int8_t DX;  // column offset
+  int8_t DY;  // row offset
+};
+// ShapeCells[k]: the cells of shape k (1 to 11) in stored order; [0] stays empty.
+extern std::vector<ShapeCell> ShapeCells[12];
 
 // One board cell. A cell is free exactly when Sprite is GemSprites[0]; Kind always follows Sprite
 // (0 empty, k when shape k filled it). The snap box excludes all four bounds.
@@ -43,9 +48,7 @@ extern int32_t BoardLastColumn;
 extern std::vector<ClearEffect> ClearEffects;  // column-major order of the cleared cells
 extern int32_t ClearEffectActive;              // 1 while the fade runs; the list is drawn only then
 
-// --- Play state ---
-extern int32_t GameMode;              // ModeEasy..ModeUnpredictable, 0 while none is chosen
-extern int32_t BoardSize;             // SizeSmall..SizeLarge, 0 while none is chosen
+// --- Play state (GameMode and BoardSize are declared with the best scores) ---
 extern uint8_t SwitchMusicOnStart;    // set by the caller of StartNewGame: 1 from the menus
 extern int32_t GameRunning;
 extern int32_t Score;
@@ -66,9 +69,29 @@ extern int32_t CornerBottomLeftX, CornerBottomLeftY, CornerBottomRightX, CornerB
 extern int32_t PauseButtonSprite;  // 109 normal, 110 while the mouse is over the pause button
 extern int32_t GameOverHover;
 
+// --- Reports: what a rules procedure did, at the moment it did it ---
+enum PlayEvent {
+  PlayGameStarted,    // StartNewGame laid out the board and offered three shapes
+  PlayShapePickedUp,  // a drag of DragShape begins
+  PlayShapeRejected,  // the dragged shape goes back to its slot
+  PlayShapePlaced,    // the dragged shape fits where it was dropped and is placed there
+  PlayLinesCleared,   // CheckLines found Lines full lines, which it clears and starts to fade
+  PlayScoreChanged,   // Score took the placement's points
+  PlayGameOver,       // no offered shape fits: the game ends with Score
+};
+struct PlayReport {
+  int Event;    // a PlayEvent
+  int Lines;    // PlayLinesCleared: how many lines were full
+  int NewBest;  // PlayGameOver: 1 when Score is strictly above the best as it stood before the end
+};
+// Hears every report as it happens, so that what the player sees and hears keeps the order the
+// rules act in. PrepareGame sets it to the game's front end; none hears in the rules' own tests.
+extern void (*PlayListener)(const PlayReport& report);
+
 // Sets up a new game for GameMode and BoardSize and enters StatePlay. Called by the menu clicks.
 void StartNewGame();
-// Pointer (x, y) pressed: starts dragging the shape of the slot under it. Called by the main loop.
+// Pointer (x, y) pressed: starts dragging the shape of the slot under it. Called by the main loop;
+// the front end sets DragOffsetX and DragOffsetY from the shape's picture.
 void PickUpShape(int x, int y);
 // Pointer (x, y) released: places the dragged shape at the cell under its corner, or returns it.
 void DropDraggedShape(int x, int y);

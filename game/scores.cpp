@@ -1,8 +1,10 @@
 // Best scores: the table per game mode and board size, the score file, the rule for a new best.
 #include "game/scores.h"
 
-#include "game/play.h"
 #include "platform/core/file.h"
+
+int32_t GameMode = 0;
+int32_t BoardSize = 0;
 
 int32_t BestScores[4][4] = {};
 
@@ -34,6 +36,11 @@ int SaveScores(const std::string& dir) {
 static int32_t* CurrentBest() {
   if (GameMode < 0 || GameMode > 3 || BoardSize < 0 || BoardSize > 3) return nullptr;
   return &BestScores[GameMode][BoardSize];
+}
+
+int32_t BestOfCurrentGame() {
+  const int32_t* best = CurrentBest();
+  return best != nullptr ? *best : 0;
 }
 
 int IsNewBestScore(int32_t score) {

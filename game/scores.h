@@ -3,6 +3,16 @@
 #include <cstdint>
 #include <string>
 
+// --- The game chosen: its mode and board size, which index the best scores ---
+constexpr int ModeEasy = 1;
+constexpr int ModeNormal = 2;
+constexpr int ModeUnpredictable = 3;
+constexpr int SizeSmall = 1;   // 8 columns
+constexpr int SizeMedium = 2;  // 12 columns
+constexpr int SizeLarge = 3;   // 16 columns
+extern int32_t GameMode;   // ModeEasy..ModeUnpredictable, 0 while none is chosen
+extern int32_t BoardSize;  // SizeSmall..SizeLarge, 0 while none is chosen
+
 // --- Best scores ---
 // [GameMode][BoardSize], both 1 to 3; the row and column 0 are never stored and stay 0.
 extern int32_t BestScores[4][4];
@@ -19,6 +29,8 @@ int SaveScores(const std::string& dir);
 // 1 when `score` is strictly above the best of the current GameMode and BoardSize. The game-over
 // sound and the new-best line are both chosen by this one comparison.
 int IsNewBestScore(int32_t score);
+// The best of the current GameMode and BoardSize; 0 before a mode and size are chosen.
+int32_t BestOfCurrentGame();
 // Raises the best of the current GameMode and BoardSize to `score` when IsNewBestScore; 1 when it
-// did. Called by the game-over panel's builder while it draws its texts.
+// did. Called by the game-over panel's builder once the panel is drawn.
 int RaiseBestScore(int32_t score);

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "game/log.h"
+#include "game/program_end.h"
 #include "game/settings.h"
-#include "game/startup.h"
+#include "game/window_sizes.h"
 #include "platform/screen/cursor.h"
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"
@@ -19,45 +20,8 @@ const int WindowFlagsBorderless = WindowFlagBorderless | WindowFlagInvisible | W
 
 const char* const GameWindowTitle = "Lumivex 1.0.0.0 - Tessolar Interactive (tessolar.invalid)";
 
-int ScreenWidth = 0;
-int ScreenHeight = 0;
 int ScreenOpened = 0;
 int PointerCursor = 0;
-int AspectCode = 0;
-
-int TileSize = 0;
-int BoardTop = 0;
-int ButtonSize = 0;
-
-int PauseButtonX, PauseButtonY;
-int PauseButtonTopEdgeX, PauseButtonTopEdgeY;
-int PauseButtonBottomEdgeX, PauseButtonBottomEdgeY;
-int PauseButtonLeftCapX, PauseButtonLeftCapY;
-int PauseButtonRightCapX, PauseButtonRightCapY;
-int ModeBoxX, ModeBoxY;
-int ModeBoxTopEdgeX, ModeBoxTopEdgeY;
-int ModeBoxBottomEdgeX, ModeBoxBottomEdgeY;
-int ModeBoxLeftCapX, ModeBoxLeftCapY;
-int ModeBoxRightCapX, ModeBoxRightCapY;
-int ScoreBoxX, ScoreBoxY;
-int ScoreBoxTopEdgeX, ScoreBoxTopEdgeY;
-int ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY;
-int ScoreBoxLeftCapX, ScoreBoxLeftCapY;
-int ScoreBoxRightCapX, ScoreBoxRightCapY;
-int BestBoxX, BestBoxY;
-int BestBoxTopEdgeX, BestBoxTopEdgeY;
-int BestBoxBottomEdgeX, BestBoxBottomEdgeY;
-int BestBoxLeftCapX, BestBoxLeftCapY;
-int BestBoxRightCapX, BestBoxRightCapY;
-int PauseButtonX2, PauseButtonY2;
-
-SlotRect Slots[3];
-
-int TrayTopEdgeX, TrayTopEdgeY;
-int TrayLeftEdgeX, TrayLeftEdgeY;
-int TrayRightEdgeX, TrayRightEdgeY;
-int TrayCornerLeftX, TrayCornerLeftY;
-int TrayCornerRightX, TrayCornerRightY;
 
 static void LogResult(const std::string& label, const std::string& value) {
   WriteLog(label + Tabs(2) + value);

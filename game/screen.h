@@ -1,21 +1,9 @@
-// Screen and layout: the service start, the screen size and mode, the aspect class and every
-// position of the fixed layout (TileSize, board top, bottom bar, slots, tray).
+// The screen: the service start, the screen size and mode, opening the screen, the aspect class,
+// and ComputeLayout, which sets the fixed layout's positions (game/layout.h).
 #pragma once
 
-// --- Screen modes (values of the GameScreen setting) ---
-constexpr int ScreenFullscreen = 0;
-constexpr int ScreenWindowed = 1;
-constexpr int ScreenBorderless = 2;
-
-// --- Aspect classes (AspectCode) ---
-constexpr int Aspect3x2 = 0;
-constexpr int Aspect4x3 = 1;
-constexpr int Aspect5x4 = 2;
-constexpr int Aspect16x9 = 3;
-constexpr int Aspect16x10 = 4;
-constexpr int Aspect17x9 = 5;
-constexpr int Aspect21x9 = 6;
-constexpr int AspectOther = 7;
+#include "game/layout.h"
+#include "game/settings.h"
 
 // Window styles of the two window modes: created hidden and centred on the desktop, so nothing
 // shows before the screen set-up is complete.
@@ -26,63 +14,10 @@ extern const int WindowFlagsBorderless;  // no border, no title bar
 extern const char* const GameWindowTitle;
 
 // --- The screen ---
-// Size of the screen that is opened (W and H of the layout).
-extern int ScreenWidth;
-extern int ScreenHeight;
 // Result of opening the screen; 0 when it failed.
 extern int ScreenOpened;
 // Cursor loaded from "Lumivex.pointer" in the window modes; 0 when missing or unreadable.
 extern int PointerCursor;
-// Aspect class of the screen, Aspect3x2 .. AspectOther.
-extern int AspectCode;
-
-// --- The layout (set by ComputeLayout) ---
-// The unit of the board, bar, gems and background; always even.
-extern int TileSize;
-// y of the board's first row.
-extern int BoardTop;
-// Edge of one shape slot: 3*TileSize/2.
-extern int ButtonSize;
-
-// Bottom bar, four boxes: content, top edge, bottom edge, left cap, right cap (x and y each).
-extern int PauseButtonX, PauseButtonY;
-extern int PauseButtonTopEdgeX, PauseButtonTopEdgeY;
-extern int PauseButtonBottomEdgeX, PauseButtonBottomEdgeY;
-extern int PauseButtonLeftCapX, PauseButtonLeftCapY;
-extern int PauseButtonRightCapX, PauseButtonRightCapY;
-extern int ModeBoxX, ModeBoxY;
-extern int ModeBoxTopEdgeX, ModeBoxTopEdgeY;
-extern int ModeBoxBottomEdgeX, ModeBoxBottomEdgeY;
-extern int ModeBoxLeftCapX, ModeBoxLeftCapY;
-extern int ModeBoxRightCapX, ModeBoxRightCapY;
-extern int ScoreBoxX, ScoreBoxY;
-extern int ScoreBoxTopEdgeX, ScoreBoxTopEdgeY;
-extern int ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY;
-extern int ScoreBoxLeftCapX, ScoreBoxLeftCapY;
-extern int ScoreBoxRightCapX, ScoreBoxRightCapY;
-extern int BestBoxX, BestBoxY;
-extern int BestBoxTopEdgeX, BestBoxTopEdgeY;
-extern int BestBoxBottomEdgeX, BestBoxBottomEdgeY;
-extern int BestBoxLeftCapX, BestBoxLeftCapY;
-extern int BestBoxRightCapX, BestBoxRightCapY;
-// The pause button's hit box: strictly inside (PauseButtonX, PauseButtonX2) x (.., PauseButtonY2).
-extern int PauseButtonX2, PauseButtonY2;
-
-// The three shape slots, 0 left, 1 centre, 2 right. The layout sets the boxes; Shape and
-// Sprite belong to play.
-struct SlotRect {
-  int X1, Y1, X2, Y2;
-  int Shape;   // shape offered, 0 for none
-  int Sprite;  // ShapeIconSprites[Shape], or 97 while dragged or empty
-};
-extern SlotRect Slots[3];
-
-// The tray around the slots.
-extern int TrayTopEdgeX, TrayTopEdgeY;
-extern int TrayLeftEdgeX, TrayLeftEdgeY;
-extern int TrayRightEdgeX, TrayRightEdgeY;
-extern int TrayCornerLeftX, TrayCornerLeftY;
-extern int TrayCornerRightX, TrayCornerRightY;
 
 // --- Start-up steps (also run again by the screen re-open where it says so) ---
 // Starts the sprite, keyboard, mouse and sound services in that order; a failure is fatal.
@@ -96,5 +31,5 @@ void TakeWindowSize(int resolution);
 void OpenGameScreen();
 // The aspect class of a size, from width/height printed with two decimals.
 int AspectRatioCode(int width, int height);
-// AspectCode, TileSize, BoardTop, ButtonSize and every position of the layout.
+// AspectCode, TileSize, BoardTop, ButtonSize and every position of the layout (game/layout.h).
 void ComputeLayout();

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "game/scores.h"
-#include "game/screen.h"
 #include "platform/core/file.h"
 #include "platform/core/prefs.h"
 #include "platform/system/system.h"

@@ -3,6 +3,11 @@
 #pragma once
 #include <string>
 
+// --- Screen modes (values of the GameScreen setting) ---
+constexpr int ScreenFullscreen = 0;
+constexpr int ScreenWindowed = 1;
+constexpr int ScreenBorderless = 2;
+
 // --- The settings (kept in "Lumivex.prefs", group "Settings") ---
 extern std::string Language;  // code of the language, the base name of a ".language" file ("en_GB")
 extern int MusicOn;           // 1 music on, 0 off                          (key "Music")

@@ -12,6 +12,8 @@
 
 #include "game/languages.h"
 #include "game/log.h"
+#include "game/log_header.h"
+#include "game/program_end.h"
 #include "game/settings.h"
 #include "platform/core/file.h"
 #include "platform/system/system.h"

@@ -1,13 +1,11 @@
-// The rules of play on boards set up by hand: anchors, snap boxes, placement, refills, line
-// clears, the fade and game over.
+// The front end of the rules of play in the whole game: what each report of the rules sounds
+// like, in the order the rules act (the rules themselves: tests/rules_play.cpp).
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -22,30 +20,16 @@
 #include "game/sprites.h"
 #include "game/startup.h"
 #include "platform/system/sound.h"
+#include "tests/play_board.h"
 
 namespace {
 
-// The shapes as pictures of their boxes, rows top to bottom ('#' a cell).
-const char* const ShapePictures[12] = {
-    "", "#", "##", "###/#..", ".#./###/.#.", "#/#/#/#", ".##/##.", ".#/##", "#/#/#", "##/##",
-    ".#./###", "###/###/###"};
-
-// Highest anchor column as an offset from BoardLastColumn, and highest anchor row, per shape.
-const int AnchorColumnLess[12] = {0, 0, 1, 2, 2, 0, 2, 1, 0, 1, 2, 2};
-const int AnchorLastRow[12] = {0, 7, 7, 6, 5, 4, 6, 6, 5, 6, 6, 5};
-
-class PlayTest : public ::testing::Test {
+class PlayFrontTest : public PlayBoard {
  protected:
   static void SetUpTestSuite() { PrepareGame(); }
 
   void SetUp() override {
-    // Distinct picture numbers stand in for the loaded gems: a free cell is told by its sprite.
-    for (int i = 0; i < 12; i++) {
-      GemSprites[i] = 5000 + i;
-      GemFxSprites[i] = 6000 + i;
-      ShapeSprites[i] = 7000 + i;
-      ShapeIconSprites[i] = 8000 + i;
-    }
+    StandInGems();
     ScreenWidth = 1920;
     ScreenHeight = 1080;
     ComputeLayout();  // TileSize 96
@@ -54,29 +38,6 @@ class PlayTest : public ::testing::Test {
     SwitchMusicOnStart = 0;
     Start(ModeEasy, SizeSmall);
   }
-
-  void Start(int mode, int size) {
-    GameMode = mode;
-    BoardSize = size;
-    StartNewGame();
-  }
-
-  void Fill(int column, int row, int kind) {
-    Board[column][row].Sprite = GemSprites[kind];
-    Board[column][row].Kind = kind;
-  }
-
-  // Offers `shape` in `slot` and picks it up by a press in the slot's middle. Without loaded
-  // pictures the drag offsets are 0, so the pointer is the corner of the shape's box.
-  void PickUp(int slot, int shape) {
-    Slots[slot].Shape = shape;
-    Slots[slot].Sprite = ShapeIconSprites[shape];
-    PickUpShape((Slots[slot].X1 + Slots[slot].X2) / 2, (Slots[slot].Y1 + Slots[slot].Y2) / 2);
-    ASSERT_EQ(Dragging, 1);
-    DragOffsetX = 0;
-    DragOffsetY = 0;
-  }
-  void DropOnCell(int column, int row) { DropDraggedShape(Board[column][row].X, Board[column][row].Y); }
 
   // Points the sound service's trace at a fresh file: the effects started from here on are
   // listed by Played() as "sound/flags/volume" (the trace lists plays of unloaded sounds too).
@@ -105,118 +66,13 @@ class PlayTest : public ::testing::Test {
   }
   static std::string Sfx(int sound) { return std::to_string(sound) + "/2/" + std::to_string(MusicVolume); }
 
-  // Which cells hold something, as rows of '#' and '.'.
-  std::string Picture() {
-    std::string s;
-    for (int row = 0; row < BoardRows; row++) {
-      for (int column = 0; column <= BoardLastColumn; column++)
-        s += Board[column][row].Sprite == GemSprites[0] ? '.' : '#';
-      s += '\n';
-    }
-    return s;
-  }
-  static std::string EmptyPicture(int columns) {
-    std::string s;
-    for (int row = 0; row < BoardRows; row++) s += std::string(columns, '.') + '\n';
-    return s;
-  }
-  static std::string WithShape(std::string picture, int columns, int k, int column, int row) {
-    int dy = 0, dx = 0;
-    for (const char* p = ShapePictures[k]; *p; p++) {
-      if (*p == '/') {
-        dy++;
-        dx = 0;
-        continue;
-      }
-      if (*p == '#') picture[(row + dy) * (columns + 1) + column + dx] = '#';
-      dx++;
-    }
-    return picture;
-  }
-
   std::string trace;
   static inline int traceCount = 0;
 };
 
-TEST_F(PlayTest, EveryShapeIsPlacedExactlyAtItsValidAnchors) {
-  for (int size : {SizeSmall, SizeMedium, SizeLarge}) {
-    const int columns = size == SizeSmall ? 8 : size == SizeMedium ? 12 : 16;
-    for (int k = 1; k <= 11; k++) {
-      for (int row = -1; row <= 8; row++) {
-        for (int column = -1; column <= columns; column++) {
-          Start(ModeEasy, size);
-          Slots[0].Shape = k;
-          Slots[0].Sprite = SpriteEmptySlot;
-          Dragging = 1;
-          DragShape = k;
-          DragSlot = 0;
-          DropColumn = column;
-          DropRow = row;
-          TryPlaceShape(k);
-          bool valid = column >= 0 && row >= 0 && column <= columns - 1 - AnchorColumnLess[k] &&
-                       row <= AnchorLastRow[k];
-          SCOPED_TRACE(::testing::Message() << "size " << size << " shape " << k << " at ("
-                                            << column << ", " << row << ")");
-          EXPECT_EQ(Dragging, 0);
-          if (valid) {
-            ASSERT_EQ(Picture(), WithShape(EmptyPicture(columns), columns, k, column, row));
-            EXPECT_EQ(Score, 10);
-            for (int c = 0; c < columns; c++)
-              for (int r = 0; r < BoardRows; r++)
-                EXPECT_EQ(Board[c][r].Kind, Board[c][r].Sprite == GemSprites[0] ? 0 : k);
-          } else {
-            ASSERT_EQ(Picture(), EmptyPicture(columns));
-            EXPECT_EQ(Score, 0);
-            EXPECT_EQ(Slots[0].Shape, k);
-            EXPECT_EQ(Slots[0].Sprite, ShapeIconSprites[k]);
-          }
-        }
-      }
-    }
-  }
-}
-
-TEST_F(PlayTest, SnapBoxesExcludeTheirBoundsAndLeaveGaps) {
-  ASSERT_EQ(TileSize, 96);
-  struct Case {
-    int dx, dy;       // corner point from the left/top edge of cell (2, 3)
-    int column, row;  // the cell hit, or -1
-  };
-  const Case cases[] = {
-      {0, 0, 2, 3},    {-23, -23, 2, 3}, {47, 47, 2, 3},  {-24, 0, -1, -1}, {0, -24, -1, -1},
-      {48, 0, -1, -1}, {60, 0, -1, -1},  {72, 0, -1, -1}, {73, 0, 3, 3},    {0, 48, -1, -1},
-      {0, 72, -1, -1}, {0, 73, 2, 4},    {47, 48, -1, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "corner +" << c.dx << ", +" << c.dy);
-    Start(ModeEasy, SizeSmall);
-    PickUp(1, 1);
-    DropDraggedShape(Board[2][3].X + c.dx, Board[2][3].Y + c.dy);
-    EXPECT_EQ(Dragging, 0);
-    if (c.column < 0) {
-      EXPECT_EQ(Picture(), EmptyPicture(8));
-      EXPECT_EQ(Score, 0);
-      EXPECT_EQ(Slots[1].Shape, 1);
-      EXPECT_EQ(Slots[1].Sprite, ShapeIconSprites[1]);
-    } else {
-      EXPECT_EQ(Picture(), WithShape(EmptyPicture(8), 8, 1, c.column, c.row));
-      EXPECT_EQ(DropColumn, c.column);
-      EXPECT_EQ(DropRow, c.row);
-    }
-  }
-  // A release outside the window reads -1, -1: no snap box holds it.
-  Start(ModeEasy, SizeSmall);
-  PickUp(0, 1);
-  DropDraggedShape(-1, -1);
-  EXPECT_EQ(Picture(), EmptyPicture(8));
-  EXPECT_EQ(Dragging, 0);
-}
-
-TEST_F(PlayTest, AFilledCellUnderTheShapeRejectsAndChangesNothing) {
+TEST_F(PlayFrontTest, RejectsPlacementsAndClearsSoundAsTheyHappen) {
   Fill(3, 4, 5);
-  const auto board = Board;
   PickUp(2, 9);
-  const int otherShapes[2] = {Slots[0].Shape, Slots[1].Shape};
   MusicVolume = 37;
   ListenForSounds();
   DropOnCell(2, 3);  // the square's cells (2,3) (3,3) (2,4) (3,4)
@@ -229,339 +85,37 @@ TEST_F(PlayTest, AFilledCellUnderTheShapeRejectsAndChangesNothing) {
   DropOnCell(2, 3);
   EXPECT_EQ(Played(), std::vector<std::string>{});
   SoundsOn = 1;
-  EXPECT_EQ(FreeCellCount, 3);
-  EXPECT_EQ(Dragging, 0);
-  EXPECT_EQ(Score, 0);
-  for (int c = 0; c < 8; c++)
-    for (int r = 0; r < BoardRows; r++) {
-      EXPECT_EQ(Board[c][r].Sprite, board[c][r].Sprite);
-      EXPECT_EQ(Board[c][r].Kind, board[c][r].Kind);
-    }
-  EXPECT_EQ(Slots[2].Shape, 9);
   EXPECT_EQ(Slots[2].Sprite, ShapeIconSprites[9]);
-  EXPECT_EQ(Slots[0].Shape, otherShapes[0]);
-  EXPECT_EQ(Slots[1].Shape, otherShapes[1]);
-  EXPECT_EQ(GameState, StatePlay);
-}
 
-TEST_F(PlayTest, PickUpNeedsAPressStrictlyInsideAnOfferingSlot) {
-  const SlotRect s = Slots[1];
-  const int mx = (s.X1 + s.X2) / 2, my = (s.Y1 + s.Y2) / 2;
-  struct Case {
-    int x, y;
-    int shape;  // offered in slot 1
-    int state;
-    bool picks;
-  };
-  const Case cases[] = {
-      {mx, my, 4, StatePlay, true},       {s.X1, my, 4, StatePlay, false},
-      {s.X2, my, 4, StatePlay, false},    {mx, s.Y1, 4, StatePlay, false},
-      {mx, s.Y2, 4, StatePlay, false},    {s.X1 + 1, s.Y2 - 1, 4, StatePlay, true},
-      {mx, s.Y1 - 10, 4, StatePlay, false}, {mx, my, 0, StatePlay, false},
-      {mx, my, 4, StatePauseMenu, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "press at " << c.x << ", " << c.y);
-    Start(ModeNormal, SizeSmall);
-    Slots[1].Shape = c.shape;
-    Slots[1].Sprite = c.shape ? ShapeIconSprites[c.shape] : SpriteEmptySlot;
-    GameState = c.state;
-    PickUpShape(c.x, c.y);
-    EXPECT_EQ(Dragging, c.picks ? 1 : 0);
-    if (c.picks) {
-      EXPECT_EQ(DragShape, 4);
-      EXPECT_EQ(DragSlot, 1);
-      EXPECT_EQ(Slots[1].Sprite, SpriteEmptySlot);
-      EXPECT_EQ(Slots[1].Shape, 4);  // kept during the drag
-    }
-  }
-  // While one shape is dragged another press picks nothing up.
+  // Shape 1 at (2, 3) completes row 3 and column 2: the place sound, then the clear sound.
   Start(ModeEasy, SizeSmall);
-  PickUp(0, 2);
-  Slots[2].Shape = 3;
-  Slots[2].Sprite = ShapeIconSprites[3];
-  PickUpShape((Slots[2].X1 + Slots[2].X2) / 2, my);
-  EXPECT_EQ(DragSlot, 0);
-  EXPECT_EQ(DragShape, 2);
-  EXPECT_EQ(Slots[2].Sprite, ShapeIconSprites[3]);
-  // A release while paused leaves the drag going; the first release in play ends it.
-  GameState = StatePauseMenu;
-  DropOnCell(0, 0);
-  EXPECT_EQ(Dragging, 1);
-  GameState = StatePlay;
-  DropOnCell(0, 0);
-  EXPECT_EQ(Dragging, 0);
-  EXPECT_EQ(Board[0][0].Kind, 2);
-}
-
-TEST_F(PlayTest, ARowAndAColumnAtOnceScore50AndClearEachCellOnce) {
-  for (int size : {SizeSmall, SizeLarge}) {
-    SCOPED_TRACE(::testing::Message() << "size " << size);
-    Start(ModeEasy, size);
-    const int columns = BoardLastColumn + 1;
-    for (int c = 0; c < columns; c++)
-      if (c != 2) Fill(c, 3, 1 + (c % 11));
-    for (int r = 0; r < BoardRows; r++)
-      if (r != 3) Fill(2, r, 1 + ((r + 5) % 11));
-    Fill(columns - 1, 0, 4);  // a bystander that stays
-    // The records expected, column-major, with the kind each cell held.
-    std::vector<std::tuple<int, int, int>> expected;
-    for (int c = 0; c < columns; c++)
-      for (int r = 0; r < BoardRows; r++)
-        if (c == 2 || r == 3) expected.emplace_back(c, r, c == 2 && r == 3 ? 1 : Board[c][r].Kind);
-    // Shape 1 fills the crossing with kind 1, which its record keeps.
-    PickUp(0, 1);
-    ListenForSounds();
-    DropOnCell(2, 3);
-    EXPECT_EQ(Played(), (std::vector<std::string>{Sfx(SfxPlace), Sfx(SfxLinesCleared)}));
-    EXPECT_EQ(Score, 50);
-    EXPECT_EQ(LineBonus, 40);
-    EXPECT_EQ(ClearEffectActive, 1);
-    ASSERT_EQ(ClearEffects.size(), static_cast<size_t>(8 + BoardLastColumn));
-    for (size_t i = 0; i < expected.size(); i++) {
-      auto [c, r, kind] = expected[i];
-      EXPECT_EQ(ClearEffects[i].X, Board[c][r].X);
-      EXPECT_EQ(ClearEffects[i].Y, Board[c][r].Y);
-      EXPECT_EQ(ClearEffects[i].Kind, kind);
-      EXPECT_EQ(ClearEffects[i].Sprite, GemFxSprites[kind]);
-      EXPECT_EQ(ClearEffects[i].Alpha, 255);
-      EXPECT_EQ(Board[c][r].Sprite, GemSprites[0]);
-      EXPECT_EQ(Board[c][r].Kind, 0);
-      EXPECT_EQ(Board[c][r].Mark, 0);
-    }
-    std::string left = EmptyPicture(columns);
-    left[columns - 1] = '#';
-    EXPECT_EQ(Picture(), left);
-    EXPECT_EQ(GameState, StatePlay);
-  }
-}
-
-TEST_F(PlayTest, AFullLineNeedsEveryCellOfIt) {
-  // Eight cells make a row on the small board, not on the large one; no line leaves all as it was.
-  for (int size : {SizeSmall, SizeLarge}) {
-    Start(ModeEasy, size);
-    for (int c = 0; c < 8; c++) Fill(c, 0, 3);
-    for (int r = 0; r < 7; r++) Fill(BoardLastColumn, r + 1, 3);
-    ClearEffects.assign(1, ClearEffect{1, 2, 3, 4, 5});
-    int lines = CheckLines();
-    if (size == SizeSmall) {
-      EXPECT_EQ(lines, 2);  // row 0, and column 7 with its cell in row 0
-      EXPECT_EQ(ClearEffects.size(), 15u);
-    } else {
-      EXPECT_EQ(lines, 0);
-      EXPECT_EQ(ClearEffectActive, 0);
-      ASSERT_EQ(ClearEffects.size(), 1u);
-      EXPECT_EQ(ClearEffects[0].Alpha, 5);
-      EXPECT_EQ(Board[0][0].Kind, 3);
-    }
-  }
-}
-
-TEST_F(PlayTest, TheFadeRuns16FramesOfPlayThenTestsForGameOver) {
-  // Full but for (0, 3) and one cell in each other row and column: filling (0, 3) clears row 3
-  // and column 0, and no row then has three free cells side by side for a 3 x 3 square.
-  Start(ModeNormal, SizeSmall);
-  const int gaps[][2] = {{0, 3}, {1, 0}, {2, 1}, {3, 2}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
   for (int c = 0; c < 8; c++)
-    for (int r = 0; r < BoardRows; r++) Fill(c, r, 2);
-  for (const auto& g : gaps) Fill(g[0], g[1], 0);
-  Slots[1].Shape = 11;
-  Slots[2].Shape = 11;
+    if (c != 2) Fill(c, 3, 1 + c);
+  for (int r = 0; r < BoardRows; r++)
+    if (r != 3) Fill(2, r, 1 + r);
   PickUp(0, 1);
-  DropOnCell(0, 3);
-  ASSERT_EQ(ClearEffectActive, 1);
-  ASSERT_EQ(ClearEffects.size(), 15u);
-  EXPECT_EQ(Score, 50);
-  EXPECT_EQ(Slots[0].Shape, 0);
-  // No shape can be picked up during the fade.
-  PickUpShape((Slots[1].X1 + Slots[1].X2) / 2, (Slots[1].Y1 + Slots[1].Y2) / 2);
-  EXPECT_EQ(Dragging, 0);
-
-  std::vector<int> drawn;
   ListenForSounds();
-  for (int frame = 1; frame <= 16; frame++) {
-    ASSERT_EQ(GameState, StatePlay) << "frame " << frame;
-    drawn.push_back(ClearEffects[0].Alpha);
-    if (frame == 6) {
-      // Paused, the fade stands still.
-      GameState = StatePauseMenu;
-      for (int i = 0; i < 5; i++) ClearEffectStep();
-      EXPECT_EQ(ClearEffects[0].Alpha, drawn.back());
-      GameState = StatePlay;
-    }
-    ClearEffectStep();
-    for (const ClearEffect& e : ClearEffects) EXPECT_EQ(e.Alpha, ClearEffects[0].Alpha);
-  }
-  std::vector<int> expected;
-  for (int a = 255; a > 0; a -= 16) expected.push_back(a);
-  EXPECT_EQ(drawn, expected);
-  EXPECT_EQ(ClearEffects[0].Alpha, -1);
-  EXPECT_EQ(ClearEffectActive, 0);
-  // The game ended at the end of the fade, with an empty slot in normal mode.
-  EXPECT_EQ(FittingShapes, 0);
-  EXPECT_EQ(GameState, StateGameOver);
-  EXPECT_EQ(GameRunning, 0);
-  EXPECT_EQ(Played(), std::vector<std::string>{Sfx(SfxNewBest)});  // no file: any score is a best
-  ClearEffectStep();
-  EXPECT_EQ(ClearEffects[0].Alpha, -1);
-}
-
-TEST_F(PlayTest, TheSlotsAreRefilledByGameMode) {
-  // U: the slot got a new shape and shows its icon; E: offers nothing, blank square; K: kept.
-  struct Case {
-    int mode;
-    const char* afterEach[3];  // the three slots after placements from slots 0, 1, 2
-  };
-  const Case cases[] = {
-      {ModeEasy, {"UKK", "KUK", "KKU"}},
-      {ModeNormal, {"EKK", "KEK", "UUU"}},
-      {ModeUnpredictable, {"UUU", "UUU", "UUU"}},
-  };
-  for (const Case& c : cases) {
-    Start(c.mode, SizeSmall);
-    for (int placement = 0; placement < 3; placement++) {
-      SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " placement " << placement);
-      // Mark the slots not used now so a refill shows; each keeps what it had.
-      int kept[3];
-      for (int s = 0; s < 3; s++) {
-        kept[s] = Slots[s].Shape;
-        if (s != placement) Slots[s].Sprite = -100 - s;
-      }
-      PickUp(placement, 1);
-      DropOnCell(2 * placement, 0);
-      ASSERT_EQ(Score, 10 * (placement + 1));
-      for (int s = 0; s < 3; s++) {
-        char want = c.afterEach[placement][s];
-        if (want == 'U') {
-          EXPECT_GE(Slots[s].Shape, 1);
-          EXPECT_LE(Slots[s].Shape, 11);
-          EXPECT_EQ(Slots[s].Sprite, ShapeIconSprites[Slots[s].Shape]);
-        } else if (want == 'E') {
-          EXPECT_EQ(Slots[s].Shape, 0);
-          EXPECT_EQ(Slots[s].Sprite, SpriteEmptySlot);
-        } else {
-          EXPECT_EQ(Slots[s].Shape, kept[s]);
-          EXPECT_EQ(Slots[s].Sprite, -100 - s);
-        }
-      }
-    }
-    if (c.mode == ModeNormal) {
-      EXPECT_EQ(ShapesLeft, 3);
-    }
-  }
-}
-
-TEST_F(PlayTest, AnEmptyNormalSlotIsNeverPickedUpOrTested) {
-  Start(ModeNormal, SizeSmall);
-  PickUp(0, 1);
-  DropOnCell(0, 0);
-  ASSERT_EQ(Slots[0].Shape, 0);
-  PickUpShape((Slots[0].X1 + Slots[0].X2) / 2, (Slots[0].Y1 + Slots[0].Y2) / 2);
-  EXPECT_EQ(Dragging, 0);
-  EXPECT_EQ(PieceFits(0), 0);
-  EXPECT_EQ(PieceFits(12), 0);
-  EXPECT_EQ(PieceFits(-3), 0);
-}
-
-TEST_F(PlayTest, TheGameCannotEndBeforeTheFirstPlacement) {
-  // A full board fits nothing, yet rejects and frames never run the game-over test.
-  for (int c = 0; c < 8; c++)
-    for (int r = 0; r < BoardRows; r++) Fill(c, r, 6);
-  PickUp(0, 1);
-  DropOnCell(4, 4);
-  EXPECT_EQ(Dragging, 0);
-  for (int i = 0; i < 20; i++) ClearEffectStep();
+  DropOnCell(2, 3);
+  EXPECT_EQ(Played(), (std::vector<std::string>{Sfx(SfxPlace), Sfx(SfxLinesCleared)}));
+  EXPECT_EQ(Score, 50);
   EXPECT_EQ(GameState, StatePlay);
-  EXPECT_EQ(GameRunning, 1);
-  EXPECT_EQ(PieceFits(1), 0);
 }
 
-// The best itself is raised by the game-over panel as it is drawn (headless here, so it is not);
+// The best itself is raised by the game-over panel once it is drawn (headless here, so it is not);
 // the board-screen tests check that with a screen. The sound is chosen by the same comparison.
-TEST_F(PlayTest, GameOverPlaysTheNewBestSoundOnlyWhenStrictlyHigher) {
-  // Free cells on the diagonal and at (1, 0): after shape 1 fills (1, 0) no line is full and
-  // no two free cells touch, so the two dominoes left fit nowhere.
+TEST_F(PlayFrontTest, GameOverPlaysTheNewBestSoundOnlyWhenStrictlyHigher) {
   const int bests[] = {0, 9, 10, 11, -20};
   for (int before : bests) {
     SCOPED_TRACE(::testing::Message() << "best before " << before);
     BestScores[ModeNormal][SizeSmall] = before;
-    Start(ModeNormal, SizeSmall);
-    for (int c = 0; c < 8; c++)
-      for (int r = 0; r < BoardRows; r++)
-        if (c != r && !(c == 1 && r == 0)) Fill(c, r, 8);
-    Slots[1].Shape = 2;
-    Slots[2].Shape = 2;
-    PickUp(0, 1);
+    PickUpTheLastMove();
     ListenForSounds();
     DropOnCell(1, 0);
     EXPECT_EQ(Played(), (std::vector<std::string>{
                             Sfx(SfxPlace), Sfx(before < 10 ? SfxNewBest : SfxGameOver)}));
-    EXPECT_EQ(ClearEffectActive, 0);
-    EXPECT_EQ(Score, 10);
+    EXPECT_EQ(BestScores[ModeNormal][SizeSmall], before);
     EXPECT_EQ(GameState, StateGameOver);
-    EXPECT_EQ(GameRunning, 0);
-    // Game over stops the rules: no pick-up, no drop, no fade step.
-    PickUpShape((Slots[1].X1 + Slots[1].X2) / 2, (Slots[1].Y1 + Slots[1].Y2) / 2);
-    EXPECT_EQ(Dragging, 0);
   }
-}
-
-TEST_F(PlayTest, NewGameResetsTheRunningState) {
-  Start(ModeUnpredictable, SizeMedium);
-  PickUp(0, 1);
-  Score = 1234;
-  ClearEffectActive = 1;
-  PauseButtonSprite = SpritePauseButtonLit;
-  GameOverHover = 2;
-  Start(ModeUnpredictable, SizeLarge);
-  EXPECT_EQ(GameState, StatePlay);
-  EXPECT_EQ(GameRunning, 1);
-  EXPECT_EQ(Dragging, 0);
-  EXPECT_EQ(Score, 0);
-  EXPECT_EQ(ClearEffectActive, 0);
-  EXPECT_EQ(ShapesLeft, 3);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
-  EXPECT_EQ(GameOverHover, 0);
-  EXPECT_EQ(BoardLastColumn, 15);
-  // 1920 wide, T 96: the large board starts at 960 - 768, the frame one tile outside it.
-  EXPECT_EQ(BoardLeft, 192);
-  EXPECT_EQ(Board[15][7].X, 192 + 15 * 96);
-  EXPECT_EQ(Board[15][7].Y, BoardTop + 7 * 96);
-  EXPECT_EQ(Board[0][0].SnapX1, 192 - 24);
-  EXPECT_EQ(Board[0][0].SnapY2, BoardTop + 48);
-  EXPECT_EQ(FrameRightX, 192 + 16 * 96);
-  EXPECT_EQ(FrameLeftX, 96);
-  EXPECT_EQ(FrameBottomY, BoardTop + 8 * 96);
-  EXPECT_EQ(CornerTopRightX, 192 + 15 * 96);
-  EXPECT_EQ(CornerBottomLeftY, BoardTop + 7 * 96);
-  for (const SlotRect& s : Slots) {
-    EXPECT_GE(s.Shape, 1);
-    EXPECT_LE(s.Shape, 11);
-    EXPECT_EQ(s.Sprite, ShapeIconSprites[s.Shape]);
-  }
-}
-
-TEST_F(PlayTest, EveryDrawIsAnIndependentFairChoiceOfEleven) {
-  Start(ModeUnpredictable, SizeSmall);
-  const int refills = 11000;
-  std::array<int, 12> count{};
-  int sameAsLeft = 0;
-  for (int i = 0; i < refills; i++) {
-    TrayRefill();
-    for (const SlotRect& s : Slots) {
-      ASSERT_GE(s.Shape, 1);
-      ASSERT_LE(s.Shape, 11);
-      count[s.Shape]++;
-    }
-    if (Slots[0].Shape == Slots[1].Shape) sameAsLeft++;
-  }
-  // 33,000 draws: 3,000 expected per shape, about 52 either way; 1,000 repeats expected, about 30.
-  for (int k = 1; k <= 11; k++) {
-    EXPECT_GT(count[k], 2700) << "shape " << k;
-    EXPECT_LT(count[k], 3300) << "shape " << k;
-  }
-  EXPECT_GT(sameAsLeft, 820);
-  EXPECT_LT(sameAsLeft, 1180);
 }
 
 }  // namespace

@@ -278,6 +278,33 @@ class GameRun : public ::testing::Test {
   // Runs the program with "/LOG" on the script. With stopAtGameEnd >= 0 the run is cut short once
   // the trace shows a game's end from that frame on. Gives the exit status (-1 when cut short).
   int Run(const std::string& script, long stopAtGameEnd = -1) {
+    const int status = RunScript(script, stopAtGameEnd);
+    KeepRun(status);
+    return status;
+  }
+
+  // With LUMIVEX_KEEP_RUNS naming a folder, every run leaves a copy of its script, its sound trace,
+  // its exit status and the files it wrote there, one folder per test and run, so that the runs of
+  // two builds can be compared (tests/tools/compare_runs.sh).
+  void KeepRun(int status) {
+    const std::string keep = Env("LUMIVEX_KEEP_RUNS");
+    if (keep.empty()) return;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const fs::path dir = fs::path(keep) / name / std::to_string(keptRuns++);
+    fs::create_directories(dir);
+    WriteAll(dir / "status.txt", std::to_string(status) + "\n");
+    for (const char* f : {"script.txt", "trace.txt"})
+      if (fs::exists(root / f)) fs::copy(root / f, dir / f);
+    const std::set<std::string> inputs = {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"};
+    for (const auto& e : fs::directory_iterator(game))
+      if (e.is_regular_file() && !inputs.count(e.path().filename().string()))
+        fs::copy(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+  }
+  int keptRuns = 0;
+
+  int RunScript(const std::string& script, long stopAtGameEnd) {
     WriteAll(root / "script.txt", script);
     fs::remove(root / "trace.txt");
     std::map<std::string, std::string> env = {

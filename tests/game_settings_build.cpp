@@ -20,6 +20,7 @@
 #include "game/settings_screen.h"
 #include "game/sprites.h"
 #include "game/startup.h"
+#include "game/window_sizes.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/font.h"
 #include "platform/screen/image.h"

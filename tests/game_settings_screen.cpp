@@ -8,6 +8,7 @@
 #include "game/menu_click.h"
 #include "game/settings_screen.h"
 #include "game/sprites.h"
+#include "game/window_sizes.h"
 #include "tests/game_script_harness.h"
 
 namespace {

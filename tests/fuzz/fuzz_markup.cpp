@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/markup.h"
+#include "game/menus.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"

@@ -1,0 +1,58 @@
+// A board to play on in a test: stand-in gem pictures, a game started in a given mode and size,
+// cells filled by hand, and a shape picked up from a slot and dropped on a cell. Shared by the
+// rules' tests and the front end's.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "game/play.h"
+#include "game/scores.h"
+#include "game/sprites.h"
+
+class PlayBoard : public ::testing::Test {
+ protected:
+  // Distinct picture numbers stand in for the loaded gems: a free cell is told by its sprite.
+  static void StandInGems() {
+    for (int i = 0; i < 12; i++) {
+      GemSprites[i] = 5000 + i;
+      GemFxSprites[i] = 6000 + i;
+      ShapeSprites[i] = 7000 + i;
+      ShapeIconSprites[i] = 8000 + i;
+    }
+  }
+
+  static void Start(int mode, int size) {
+    GameMode = mode;
+    BoardSize = size;
+    StartNewGame();
+  }
+
+  static void Fill(int column, int row, int kind) {
+    Board[column][row].Sprite = GemSprites[kind];
+    Board[column][row].Kind = kind;
+  }
+
+  // Offers `shape` in `slot` and picks it up by a press in the slot's middle. With the drag
+  // offsets 0 the pointer is the corner of the shape's box.
+  static void PickUp(int slot, int shape) {
+    Slots[slot].Shape = shape;
+    Slots[slot].Sprite = ShapeIconSprites[shape];
+    PickUpShape((Slots[slot].X1 + Slots[slot].X2) / 2, (Slots[slot].Y1 + Slots[slot].Y2) / 2);
+    ASSERT_EQ(Dragging, 1);
+    DragOffsetX = 0;
+    DragOffsetY = 0;
+  }
+  // A normal game on the small board with one move left: free cells on the diagonal and at
+  // (1, 0), shape 1 picked up from slot 0 and a domino in each other slot. Once shape 1 fills
+  // (1, 0) no line is full and no two free cells touch, so the dominoes fit nowhere.
+  static void PickUpTheLastMove() {
+    Start(ModeNormal, SizeSmall);
+    for (int c = 0; c < 8; c++)
+      for (int r = 0; r < BoardRows; r++)
+        if (c != r && !(c == 1 && r == 0)) Fill(c, r, 8);
+    Slots[1].Shape = 2;
+    Slots[2].Shape = 2;
+    PickUp(0, 1);
+  }
+
+  static void DropOnCell(int column, int row) { DropDraggedShape(Board[column][row].X, Board[column][row].Y); }
+};

@@ -1,0 +1,53 @@
+#!/bin/bash
+# Compares what two builds of the game do on the same input scripts: runs the scripted game tests
+# of BUILD (the walk-throughs, the runs of the program and of its settings screen) once against
+# each game folder, keeps every run's sound trace, exit status and written files, and lists the
+# differences. Dates, memory figures and the runs' temporary folders are masked in the logs, and
+# the date in a file's name is dropped. Exit status 0 when both builds did the same.
+#
+#   tests/tools/compare_runs.sh BUILD BEFORE_GAME_DIR AFTER_GAME_DIR
+#
+# BUILD is a build folder with the test programs; a game folder holds lumivex and its data.
+set -u
+if [ $# -ne 3 ]; then
+  echo "usage: $0 BUILD BEFORE_GAME_DIR AFTER_GAME_DIR" >&2
+  exit 2
+fi
+build=$1
+work=$(mktemp -d /tmp/lumivex-compare-XXXXXX)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+
+for side in before after; do
+  if [ $side = before ]; then dir=$2; else dir=$3; fi
+  mkdir -p "$work/$side"
+  for t in test_game_walkthrough test_game_run test_game_settings_screen; do
+    [ -x "$build/$t" ] || continue
+    LUMIVEX_GAME_DIR=$(realpath "$dir") LUMIVEX_KEEP_RUNS="$work/$side" SDL_VIDEODRIVER=offscreen \
+      SDL_AUDIODRIVER=dummy "$build/$t" > "$work/$side-$t.txt" 2>&1
+    echo "$side $t: $(tail -n 1 "$work/$side-$t.txt")"
+  done
+  # Names without their dates (screenshots numbered in the order they were taken), logs without
+  # what differs from run to run.
+  find "$work/$side" -type f -name 'Log *.log' | while read -r f; do mv "$f" "$(dirname "$f")/Log.log"; done
+  find "$work/$side" -name status.txt | while read -r f; do
+    n=0
+    for shot in "$(dirname "$f")"/Lumivex\ *.bmp; do
+      [ -e "$shot" ] || continue
+      n=$((n + 1))
+      mv "$shot" "$(dirname "$f")/screenshot-$n.bmp"
+    done
+  done
+  find "$work/$side" -type f -name '*.log' -exec sed -i -E \
+    -e 's/[0-9]{4}-[0-9]{2}-[0-9]{2}--[0-9]{2}-[0-9]{2}-[0-9]{2}/DATE/g' \
+    -e 's#/tmp/lumivex-h9-[A-Za-z0-9]+#ROOT#g' \
+    -e 's/^(Free physical memory:).*/\1/' {} +
+done
+
+runs=$(find "$work/after" -name status.txt | wc -l)
+if diff -r "$work/before" "$work/after" > "$work/diff.txt"; then
+  echo "the same: $runs runs"
+  exit 0
+fi
+echo "differences in $runs runs:"
+head -n 80 "$work/diff.txt"
+exit 1
