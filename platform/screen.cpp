@@ -7,10 +7,12 @@
 #endif
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "platform/image.h"
@@ -48,8 +50,27 @@ bool EnvIs(const char* name, const char* value) {
   return v && std::strcmp(v, value) == 0;
 }
 
-// An accelerated renderer when one comes up, else SDL's software renderer, whose presents are
-// much cheaper without the framebuffer's texture path.
+// The accelerated renderer runs on a rasteriser in software (no graphics device): there SDL's
+// own software renderer draws the same pictures for a fraction of the CPU (measured at the main
+// menu at rest: 1.5 cores against 0.2 on eight threads of llvmpipe).
+bool RasterisesInSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is current after its creation.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  std::string lower(reinterpret_cast<const char*>(name));
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// An accelerated renderer when one comes up on a graphics device, else SDL's software renderer,
+// whose presents are much cheaper without the framebuffer's texture path.
 SDL_Renderer* MakeRenderer(SDL_Window* w, int presentMode, bool& software) {
   SDL_Renderer* r = nullptr;
   software = false;
@@ -62,6 +83,10 @@ SDL_Renderer* MakeRenderer(SDL_Window* w, int presentMode, bool& software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (presentMode == ScreenPresentSynced) flags |= SDL_RENDERER_PRESENTVSYNC;
     r = SDL_CreateRenderer(w, -1, flags);
+    if (r && !EnvIs("LUMIVEX_SOFTWARE_RENDERER", "0") && RasterisesInSoftware(r)) {
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
   }
   if (!r) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -319,12 +344,11 @@ void SetTargetFrameRate(int fps) {
 
 void PresentFrame() {
   if (platform_internal::TakeRenderReset()) gDeviceLost = true;
+  // A window painted over (exposed) is presented again even when its frame has not changed.
+  const bool repaint = platform_internal::TakeRepaintOwed();
   if (gScreenWindow) {
     if (gDeviceLost) RestoreDevice();
-    if (gRenderer && !gDeviceLost) {
-      screen_state::EndFrameDraws();
-      SDL_RenderPresent(gRenderer);
-    }
+    if (gRenderer && !gDeviceLost && screen_state::EndFrameDraws(repaint)) SDL_RenderPresent(gRenderer);
   }
   if (gTargetFps > 0 && !platform_internal::FrameCapDisabled()) {
     auto period = std::chrono::nanoseconds(1000000000LL / gTargetFps);
