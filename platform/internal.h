@@ -24,5 +24,6 @@ bool FrameCapDisabled();    // an input script runs, or LUMIVEX_NO_FRAME_CAP=1
 bool AppInForeground();     // the screen's window has the focus and is not minimised (scripts included)
 bool InitShouldFail(const char* service);  // LUMIVEX_FAIL_INIT names it (sprite|keyboard|mouse|sound, comma-separated)
 bool TakeRenderReset();     // true once after SDL reported lost render targets or a lost render device
+bool TakeRepaintOwed();     // true once after the screen's window asked to be painted again
 
 }  // namespace platform_internal

@@ -63,12 +63,12 @@ void FreeAllSprites();
 // One draw onto the screen, as the frame cache compares them: a picture is its sprite's handle
 // and the stamp of its shown picture, so a sprite drawn on or replaced draws as another.
 struct DrawOp {
-  enum Kind : uint8_t { Clear, Box, Picture } kind = Picture;
+  enum Kind : uint8_t { Clear, Box, Picture, Layer } kind = Picture;
   bool whole = false;          // Clear: the whole target, not just the box
   uint8_t mod = 255;           // Box: the colour's alpha; Picture: the alpha modulation
   int mode = 0;                // an SDL_BlendMode; 0 is none
   uint32_t colour = 0;         // Clear, Box: 0xRRGGBB
-  uint32_t handle = 0;         // Picture
+  uint32_t handle = 0;         // Picture; Layer: the layer's composition
   uint64_t stamp = 0;          // Picture
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const DrawOp&) const = default;
@@ -83,8 +83,16 @@ bool DrawStillPossible(const DrawOp& op);  // its sprite is there and shows what
 // draw still owed is made with the pictures as they were.
 void SubmitDraw(const DrawOp& op);
 void SettleDraws();
-void EndFrameDraws();     // before the present
+// Before the present; false when the frame is the one the screen shows already (every draw the
+// cache picture's, presented before), which then needs no present unless mustPresent.
+bool EndFrameDraws(bool mustPresent);
 void DropFrameCache();    // before the renderer goes, or when the view changes
+// Screen layers (frame_cache.cpp): while one is composed, draws go straight into it.
+bool ComposingLayer();
+void TargetSize(int& width, int& height);   // of the layer being composed, else of the screen
+void RunLayerDraw(const DrawOp& op);
+bool LayerStillThere(uint32_t handle);
+void DropLayers();        // before the renderer goes
 
 // --- screen (screen.cpp) ---
 SDL_Renderer* Renderer();        // nullptr when no screen is open

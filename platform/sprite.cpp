@@ -119,7 +119,8 @@ void Draw(int number, int x, int y, How how, int alpha) {
   Sprite* s = screen_state::FindSprite(number);
   if (!s || s->displayW <= 0 || s->displayH <= 0) return;
   if (!screen_pixels::SizeAcceptable(s->displayW, s->displayH)) return;
-  int sw = platform_internal::ScreenPixelWidth(), sh = platform_internal::ScreenPixelHeight();
+  int sw = 0, sh = 0;
+  screen_state::TargetSize(sw, sh);
   // Entirely off the screen: no scaling, no upload, no draw call.
   if (x >= sw || y >= sh || int64_t(x) + s->displayW <= 0 || int64_t(y) + s->displayH <= 0) return;
   if (how == How::Faded) {
@@ -190,10 +191,14 @@ void RunDraw(const DrawOp& op) {
       SDL_RenderCopy(r, t, nullptr, &box);
       return;
     }
+    case DrawOp::Layer:
+      RunLayerDraw(op);
+      return;
   }
 }
 
 bool DrawStillPossible(const DrawOp& op) {
+  if (op.kind == DrawOp::Layer) return LayerStillThere(op.handle);
   if (op.kind != DrawOp::Picture) return true;
   Sprite* s = FindSpriteByHandle(op.handle);
   if (!s) return false;
@@ -226,6 +231,7 @@ Sprite* FindSpriteByHandle(uint32_t handle) {
 
 void DropAllTextures() {
   DropFrameCache();
+  DropLayers();
   for (auto& [n, s] : gSprites) ReleaseTexture(*s);
 }
 
