@@ -267,10 +267,10 @@ double CpuTicks(pid_t pid) {
 
 // First drawn frame in milliseconds from the start of the process; the game's first drawn frame is
 // its second present (a pass presents the pass before it).
-double FirstFrameMs(const std::string& floor) {
+double FirstFrameMs(const std::string& floor, const std::string& without = "") {
   std::ofstream(Scratch() / "first-frame.txt") << "3 limit\n";
   int64_t start = MonotonicNs();
-  Child c = Start(floor, {"LUMIVEX_INPUT_SCRIPT=" + (Scratch() / "first-frame.txt").string()});
+  Child c = Start(floor, {"LUMIVEX_INPUT_SCRIPT=" + (Scratch() / "first-frame.txt").string(), "LUMIVEX_WITHOUT=" + without});
   int64_t at = ReadReport(c, floor.empty() ? 2 : 1);
   End(c);
   return at < 0 ? -1 : double(at - start) / 1e6;
@@ -282,8 +282,9 @@ struct Memory {
 
 // Resident memory of the game stopped at its 300th present (the main menu, cap off), or of floor a
 // stopped after its present.
-Memory MemoryAt(const std::string& floor) {
-  std::vector<std::string> env = {"BENCH_STOP=1", "LUMIVEX_PRESENT_PROBE_STOP=300", "LUMIVEX_NO_FRAME_CAP=1"};
+Memory MemoryAt(const std::string& floor, const std::string& without = "") {
+  std::vector<std::string> env = {"BENCH_STOP=1", "LUMIVEX_PRESENT_PROBE_STOP=300", "LUMIVEX_NO_FRAME_CAP=1",
+                                  "LUMIVEX_WITHOUT=" + without};
   Child c = Start(floor, env);
   Memory m;
   if (ReadReport(c, floor.empty() ? 8 : 1) >= 0) {
@@ -338,11 +339,14 @@ int main(int argc, char** argv) {
   std::printf("bench_floors: %dx%d, video driver %s, %d rounds, load %s\n", W, H, std::getenv("SDL_VIDEODRIVER"),
               rounds, Load().c_str());
 
+  const std::vector<std::string> devices = {"arena", "warmer", "ahead", "oggparallel", "mallopt", "framecache"};
   std::vector<double> game, a, b;
+  std::vector<std::vector<double>> without(devices.size());
   for (int i = 0; i < rounds; ++i) {
     a.push_back(FirstFrameMs("a"));
     b.push_back(FirstFrameMs("b"));
     game.push_back(FirstFrameMs(""));
+    for (size_t d = 0; d < devices.size(); ++d) without[d].push_back(FirstFrameMs("", devices[d]));
   }
   std::printf("First drawn frame (ms from the process's start)\n");
   Row("game", Median(game), "ms", "floor a", Median(a));
@@ -353,6 +357,13 @@ int main(int argc, char** argv) {
   Row("game at the main menu", menu.resident, "MB", "floor a", floorA.resident);
   Row("game at the main menu above floor a", menu.resident - floorA.resident, "MB", "goal 120 above", 120);
   std::printf("  %-40s %9.1f MB\n", "of it lazily freed", menu.lazy);
+
+  std::printf("Speed devices: as shipped and without the device (ratio: shipped / without)\n");
+  for (size_t d = 0; d < devices.size(); ++d) {
+    Memory m = MemoryAt("", devices[d]);
+    Row((devices[d] + ": first drawn frame").c_str(), Median(game), "ms", "without", Median(without[d]));
+    Row((devices[d] + ": resident at the main menu").c_str(), menu.resident, "MB", "without", m.resident);
+  }
 
   // The game reaches its main menu some 4 s after its start (splash, intro and the logo's slide).
   std::vector<double> apartGame, apartStream, togetherGame, togetherStream;

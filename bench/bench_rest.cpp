@@ -4,10 +4,13 @@
 // cap off against the same floors; the memory at the main menu and over 10 screen re-opens.
 //   SDL_VIDEODRIVER=offscreen ./bench_rest              (headless)
 //   DISPLAY=:98 SDL_VIDEODRIVER=x11 ./bench_rest        (an X11 window)
-// Rounds are interleaved and each figure is the median of its rounds (BENCH_ROUNDS, default 3;
-// BENCH_REST_SECONDS per rest sample, default 2).
+// Each round is a process of its own; the rounds of the game as shipped and of the game without
+// each of its speed devices (LUMIVEX_WITHOUT) are interleaved, and each figure is the median of its
+// rounds (BENCH_ROUNDS, default 3; BENCH_REST_SECONDS per rest sample, default 2).
 #include <SDL.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +33,7 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/settings_screen.h"
+#include "game/sprites.h"
 #include "game/startup.h"
 #include "platform/file.h"
 #include "platform/screen.h"
@@ -164,6 +170,7 @@ void ShowState(int state) {
   }
   GameState = state;
   LogoY = 0;
+  FreeSpriteSlot(SpriteSplash);  // as the splash's end does
 }
 
 // The loop's own passes, frame cap included (or not, as the environment says).
@@ -176,110 +183,174 @@ void SetCap(bool on) {
     setenv("LUMIVEX_NO_FRAME_CAP", "1", 1);
 }
 
-void Row(const char* figure, double value, const char* unit, const char* floorName, double floorValue) {
-  std::printf("  %-40s %9.2f %-5s %-14s %9.2f   ratio %6.2f\n", figure, value, unit, floorName, floorValue,
-              floorValue > 0 ? value / floorValue : 0.0);
+void Row(const std::string& figure, double value, const char* unit, const std::string& floorName, double floorValue) {
+  std::printf("  %-40s %9.2f %-3s %-22s %9.2f   ratio %6.2f\n", figure.c_str(), value, unit, floorName.c_str(),
+              floorValue, floorValue > 0 ? value / floorValue : 0.0);
 }
 
-}  // namespace
+// A moving shape over the board, as a drag makes it: the board's frame that changes.
+void DragFrame(int n) {
+  Dragging = 1;
+  DragShape = 5;
+  DragOffsetX = -(300 + n % 400);
+  DragOffsetY = -300;
+  MainLoopPass();
+}
 
-int main() {
-  namespace fs = std::filesystem;
+using Figures = std::map<std::string, double>;
+
+// One round in this process: every figure, as "name value" lines on `out`.
+
+void MeasureRound(FILE* out) {
   char tmpl[] = "/tmp/lumivex-bench-rest-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
+  if (!mkdtemp(tmpl)) std::exit(1);
   setenv("TMPDIR", tmpl, 1);
   StartGame(std::string(tmpl) + "/");
-  const int rounds = std::max(1, int(EnvNumber("BENCH_ROUNDS", 3)));
   const double seconds = EnvNumber("BENCH_REST_SECONDS", 2);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(screen_state::Renderer(), &info);
-  std::printf("bench_rest: %dx%d, video driver %s, renderer %s, %d rounds, load %s\n", ScreenWidth, ScreenHeight,
-              SDL_GetCurrentVideoDriver(), info.name, rounds, [] {
-                static char load[64] = "?";
-                if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-                  if (!std::fgets(load, sizeof load, f)) load[0] = 0;
-                  std::fclose(f);
-                  load[std::strcspn(load, "\n")] = 0;
-                }
-                return load;
-              }());
-
+  std::fprintf(out, "renderer:%s 0\n", info.name);
   ShowState(StateMainMenu);
   for (int i = 0; i < 30; ++i) MainLoopPass();
-  const double menuResident = ResidentMb(), menuLazy = LazyFreeMb();
+  std::fprintf(out, "menu_resident %f\nmenu_lazy %f\n", ResidentMb(), LazyFreeMb());
 
-  struct Rest {
-    const char* name;
-    int state;
-    std::vector<double> cpu;
-  };
-  std::vector<Rest> rests = {{"main menu", StateMainMenu, {}},
-                             {"board at rest", StatePlay, {}},
-                             {"pause menu", StatePauseMenu, {}},
-                             {"abandon question", StateAbandonMenu, {}}};
-  std::vector<double> streamCpu, copyCpu, streamMs, copyMs, menuMs, boardMs;
   MakeFloorTextures();
-  for (int round = 0; round < rounds; ++round) {
-    SetCap(true);
-    streamCpu.push_back(RestCpu(StreamFloorFrame, seconds, true));
-    copyCpu.push_back(RestCpu(CopyFloorFrame, seconds, true));
-    for (Rest& r : rests) {
-      ShowState(r.state);
-      for (int i = 0; i < 10; ++i) MainLoopPass();
-      r.cpu.push_back(RestCpu(GamePass, seconds, false));
-    }
-    SetCap(false);
-    streamMs.push_back(FrameMs(StreamFloorFrame, 200));
-    copyMs.push_back(FrameMs(CopyFloorFrame, 200));
-    ShowState(StateMainMenu);
-    menuMs.push_back(FrameMs(GamePass, 200));
-    ShowState(StatePlay);
-    boardMs.push_back(FrameMs(GamePass, 200));
+  SetCap(true);
+  std::fprintf(out, "rest_stream %f\n", RestCpu(StreamFloorFrame, seconds, true));
+  std::fprintf(out, "rest_copy %f\n", RestCpu(CopyFloorFrame, seconds, true));
+  const std::pair<const char*, int> states[] = {{"rest_menu", StateMainMenu},
+                                                {"rest_board", StatePlay},
+                                                {"rest_pause", StatePauseMenu},
+                                                {"rest_abandon", StateAbandonMenu}};
+  for (auto [name, state] : states) {
+    ShowState(state);
+    for (int i = 0; i < 10; ++i) MainLoopPass();
+    std::fprintf(out, "%s %f\n", name, RestCpu(GamePass, seconds, false));
   }
+  SetCap(false);
+  std::fprintf(out, "frame_stream %f\n", FrameMs(StreamFloorFrame, 200));
+  std::fprintf(out, "frame_copy %f\n", FrameMs(CopyFloorFrame, 200));
+  ShowState(StateMainMenu);
+  std::fprintf(out, "frame_menu %f\n", FrameMs(GamePass, 200));
+  ShowState(StatePlay);
+  std::fprintf(out, "frame_board_still %f\n", FrameMs(GamePass, 200));
+  std::fprintf(out, "frame_board_drag %f\n", FrameMs(DragFrame, 200));
+  Dragging = 0;
   DropFloorTextures();
   SetCap(true);
 
-  const double stream = Median(streamCpu), copy = Median(copyCpu);
-  std::printf("CPU at rest, 60 Hz (%% of a core)\n");
-  Row("stream floor", stream, "%", "", 0);
-  Row("copy floor", copy, "%", "", 0);
-  for (const Rest& r : rests) {
-    bool menu = r.state == StateMainMenu;
-    Row(r.name, Median(r.cpu), "%", menu ? "stream floor" : "copy floor", menu ? stream : copy);
-  }
-  std::printf("Frame, cap off (ms)\n");
-  Row("menu frame", Median(menuMs), "ms", "copy floor", Median(copyMs));
-  Row("menu frame", Median(menuMs), "ms", "stream floor", Median(streamMs));
-  Row("board frame", Median(boardMs), "ms", "copy floor", Median(copyMs));
-
   // Re-opens: window mode at a smaller size and back, as the settings screen does it.
-  std::printf("Memory (MB)\n");
-  std::printf("  %-40s %9.1f resident, %6.1f of it lazily freed\n", "main menu", menuResident, menuLazy);
   const int firstMode = GameScreen, firstResolution = Resolution;
-  double firstReopen = 0, firstReopenLazy = 0;
   for (int i = 1; i <= 10; ++i) {
     EditGameScreen = i % 2 ? ScreenWindowed : firstMode;
     EditResolution = i % 2 ? std::min(3, ResolutionLast) : firstResolution;
     ReopenScreen();
     ShowState(StateMainMenu);
     for (int k = 0; k < 30; ++k) MainLoopPass();
-    if (i == 2) {
-      firstReopen = ResidentMb();
-      firstReopenLazy = LazyFreeMb();
-    }
+    if (i == 2) std::fprintf(out, "reopen2_resident %f\nreopen2_lazy %f\n", ResidentMb(), LazyFreeMb());
   }
-  const double lastReopen = ResidentMb(), lastReopenLazy = LazyFreeMb();
-  std::printf("  %-40s %9.1f resident, %6.1f of it lazily freed\n", "after 2 re-opens (same size)", firstReopen,
-              firstReopenLazy);
-  std::printf("  %-40s %9.1f resident, %6.1f of it lazily freed\n", "after 10 re-opens (same size)", lastReopen,
-              lastReopenLazy);
-  std::printf("  %-40s %+9.1f resident against the main menu's first\n", "growth over 10 re-opens",
-              lastReopen - menuResident);
-
+  std::fprintf(out, "reopen10_resident %f\nreopen10_lazy %f\n", ResidentMb(), LazyFreeMb());
+  std::fflush(out);
   CloseScreenDevice();
   CloseWindowSlot(-1);
   RemoveGameTempFolder();
-  fs::remove_all(tmpl);
+  std::filesystem::remove_all(tmpl);
+}
+
+// Runs one round in a child process without `device` (none: as shipped).
+bool RunRound(const std::string& device, std::map<std::string, std::vector<double>>& into, std::string& renderer) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (!device.empty()) setenv("LUMIVEX_WITHOUT", device.c_str(), 1);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    setenv("BENCH_REST_FD", std::to_string(fds[1]).c_str(), 1);
+    execl(self.c_str(), self.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::istringstream in(text);
+  std::string name;
+  double value;
+  bool any = false;
+  while (in >> name >> value) {
+    if (name.rfind("renderer:", 0) == 0) {
+      renderer = name.substr(9);
+      continue;
+    }
+    into[name].push_back(value);
+    any = true;
+  }
+  return any && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main() {
+  if (const char* fd = std::getenv("BENCH_REST_FD")) {
+    FILE* out = fdopen(std::atoi(fd), "w");
+    if (!out) return 1;
+    MeasureRound(out);
+    std::fclose(out);
+    std::_Exit(0);
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const int rounds = std::max(1, int(EnvNumber("BENCH_ROUNDS", 3)));
+  const std::vector<std::string> devices = {"", "framecache", "mallopt", "arena", "warmer"};
+  std::map<std::string, std::map<std::string, std::vector<double>>> runs;
+  std::string renderer = "?";
+  const std::string loadBefore = [] {
+    std::ifstream in("/proc/loadavg");
+    std::string l;
+    std::getline(in, l);
+    return l;
+  }();
+  for (int round = 0; round < rounds; ++round)
+    for (const std::string& d : devices)
+      if (!RunRound(d, runs[d], renderer)) std::fprintf(stderr, "bench_rest: a round without '%s' failed\n", d.c_str());
+  std::map<std::string, Figures> m;
+  for (auto& [d, figures] : runs)
+    for (auto& [name, values] : figures) m[d][name] = Median(values);
+  Figures& f = m[""];
+  std::printf("bench_rest: 1920x1080, video driver %s, renderer %s, %d rounds, load before %s\n",
+              std::getenv("SDL_VIDEODRIVER"), renderer.c_str(), rounds, loadBefore.c_str());
+  std::printf("CPU at rest, 60 Hz (%% of a core)\n");
+  Row("stream floor", f["rest_stream"], "%", "", 0);
+  Row("copy floor", f["rest_copy"], "%", "", 0);
+  Row("main menu", f["rest_menu"], "%", "stream floor", f["rest_stream"]);
+  Row("board at rest", f["rest_board"], "%", "copy floor", f["rest_copy"]);
+  Row("pause menu", f["rest_pause"], "%", "copy floor", f["rest_copy"]);
+  Row("abandon question", f["rest_abandon"], "%", "copy floor", f["rest_copy"]);
+  std::printf("Frame, cap off (ms)\n");
+  Row("menu frame", f["frame_menu"], "ms", "copy floor", f["frame_copy"]);
+  Row("menu frame", f["frame_menu"], "ms", "stream floor", f["frame_stream"]);
+  Row("board frame, a shape dragged", f["frame_board_drag"], "ms", "copy floor", f["frame_copy"]);
+  Row("board frame, nothing moves", f["frame_board_still"], "ms", "copy floor", f["frame_copy"]);
+  std::printf("Memory (MB)\n");
+  Row("main menu, resident", f["menu_resident"], "MB", "goal", 150);
+  Row("  of it lazily freed", f["menu_lazy"], "MB", "", 0);
+  Row("after 2 re-opens, resident", f["reopen2_resident"], "MB", "main menu", f["menu_resident"]);
+  Row("after 10 re-opens, resident", f["reopen10_resident"], "MB", "main menu", f["menu_resident"]);
+  Row("  of it lazily freed", f["reopen10_lazy"], "MB", "", 0);
+  Row("10 re-opens, growth", f["reopen10_resident"] - f["menu_resident"], "MB", "goal", 5);
+  std::printf("Speed devices: each figure as shipped and without the device (ratio: shipped / without)\n");
+  const std::vector<std::pair<std::string, std::vector<std::string>>> served = {
+      {"framecache", {"frame_board_drag", "frame_board_still", "rest_board", "rest_pause", "frame_menu"}},
+      {"mallopt", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},
+      {"arena", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},
+      {"warmer", {"menu_resident", "frame_menu"}},
+  };
+  for (auto& [device, names] : served)
+    for (const std::string& n : names) Row(device + ": " + n, f[n], "", "without", m[device][n]);
   std::fflush(stdout);
-  std::_Exit(0);
+  return 0;
 }

@@ -12,6 +12,7 @@
 #include "game/menus.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/settings_screen.h"
 #include "game/sounds.h"
 #include "game/sprites.h"
 #include "game/startup.h"
@@ -427,7 +428,22 @@ void PrerenderScreens() {
   BuildSizeMenu();
   BuildModeMenu();
   BuildGameOverScreen(0, 1);
+  KeepMenusAtDisplaySize();
   BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
+}
+
+void KeepMenusAtDisplaySize() {
+  const int panels[] = {SpriteMainPanel,  SpriteSettingsPanel, SpriteCreditsPanel, SpriteHelpPanel,
+                        SpriteYesNoPanel, SpritePausePanel,    SpriteSizePanel,    SpriteModePanel};
+  for (int n : panels) KeepSpriteAtDisplaySize(n);
+  for (int n = SpriteMainItems; n < SpriteGameOverItems; n++) KeepSpriteAtDisplaySize(n);
+  for (int n = SpriteSizeItems; n <= SpriteNo + 1; n++) KeepSpriteAtDisplaySize(n);
+  for (const ResolutionEntry& e : ResolutionTable)
+    for (int n : {e.NormalSprite, e.HoverSprite, e.DisabledSprite})
+      if (n > 0) KeepSpriteAtDisplaySize(n);
+  for (const LanguageRow& row : LanguageRows)
+    for (int n : {row.NormalSprite, row.HoverSprite})
+      if (n > 0) KeepSpriteAtDisplaySize(n);
 }
 
 void FinishScreenSetup() {

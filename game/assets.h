@@ -29,6 +29,10 @@ void MakeGeneratedSprites();
 void CreateFonts();
 // Every menu screen, then the menu background.
 void PrerenderScreens();
+// The menu panels and item pictures, which a rebuild makes anew and nothing draws on once they are
+// built, are kept at their display size alone (the game-over screen, built at every game's end, is
+// left out). Run after every build of the menus.
+void KeepMenusAtDisplaySize();
 // Log line, frame rate, sprite filtering; in the window modes the window is shown.
 void FinishScreenSetup();
 

@@ -312,6 +312,7 @@ static void RenderScreensAgain() {
   BuildModeMenu();
   BuildSettingsMenu();
   BuildGameOverScreen(0, 1);
+  KeepMenusAtDisplaySize();
 }
 
 void ApplySettings() {

@@ -148,7 +148,8 @@ bool EndFrameDraws(bool mustPresent) {
   // not pay for a picture each time.
   const bool fits = gCache && gCached.size() <= prefix;
   const bool longer = !fits || prefix > gCached.size();
-  if (longer && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix) && Usable(r)) {
+  static const bool cacheOn = !platform_internal::SpeedDeviceOff("framecache");
+  if (cacheOn && longer && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix) && Usable(r)) {
     if (!Build(r, prefix)) DropFrameCache();
   } else if (!fits) {
     DropFrameCache();

@@ -185,11 +185,13 @@ int InitSpriteSystem() {
   // The screen set-up that follows makes some 150 MB of pictures and copies (at 1920 x 1080).
   screen_pixels::WarmPixelMemory(size_t(160) << 20);
 #ifdef __GLIBC__
+  if (!platform_internal::SpeedDeviceOff("mallopt")) {
   // Blocks of a few megabytes that the renderer takes and gives back every frame (a frame's
   // pixels on their way to the display) stay in the heap, its pages already in place, instead of
   // fresh pages from the system each time: measured, that was half of a menu frame here.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  }
 #endif
   if (!gWatchInstalled) {
     SDL_AddEventWatch(WatchDeviceReset, nullptr);
@@ -350,12 +352,17 @@ void PresentFrame() {
     if (gDeviceLost) RestoreDevice();
     if (gRenderer && !gDeviceLost && screen_state::EndFrameDraws(repaint)) SDL_RenderPresent(gRenderer);
   }
+  // Pictures to be made at their display size use the time to the next frame (at least one a frame,
+  // the last of them well before it).
   if (gTargetFps > 0 && !platform_internal::FrameCapDisabled()) {
     auto period = std::chrono::nanoseconds(1000000000LL / gTargetFps);
     auto now = Clock::now();
     if (gNextFrame == Clock::time_point{} || now - gNextFrame > period) gNextFrame = now;
     gNextFrame += period;
-    if (gNextFrame > now) std::this_thread::sleep_until(gNextFrame);
+    screen_state::SettleKeptSprites(gNextFrame - std::chrono::milliseconds(4));
+    std::this_thread::sleep_until(gNextFrame);
+  } else {
+    screen_state::SettleKeptSprites(Clock::time_point{});
   }
   if (gScreenWindow && gFullScreen) platform_internal::PumpEvents();
   platform_internal::OnFramePresented();
@@ -376,6 +383,12 @@ void CloseScreenDevice() {
   gScreenWindow = nullptr;
   gFullScreen = false;
   gScreenW = gScreenH = 0;
+#ifdef __GLIBC__
+  // What the screen held (its sprites' textures, the renderer's buffers) goes back to the system
+  // now, not when the heap's top happens to shrink: a screen opened again does not keep the old
+  // one's pages as well.
+  malloc_trim(0);
+#endif
 }
 
 namespace platform_internal {

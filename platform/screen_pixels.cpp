@@ -1,5 +1,6 @@
 // Pixel buffers, resampling and PNG decoding for the screen side.
 #include "platform/screen_pixels.h"
+#include "platform/internal.h"
 
 #include <png.h>
 #include <sys/mman.h>
@@ -62,10 +63,10 @@ class Arena {
   bool Put(void* p, size_t bytes) {
     char* c = static_cast<char*>(p);
     if (!base_ || c < base_ || c >= base_ + kArenaSize) return false;
-    // The block stays ours for its next use, but the kernel may take its pages back meanwhile:
-    // without this, a screen opened again at another size would keep every picture of the old
-    // size resident for good.
-    madvise(c, bytes, MADV_FREE);
+    // The block stays ours for its next use, but its pages go back to the system now: lazily
+    // freed pages would still count as resident, and a screen opened again at another size
+    // would keep every picture of the old size (and every scaling's scratch block) resident.
+    madvise(c, bytes, MADV_DONTNEED);
     std::lock_guard<std::mutex> hold(lock_);
     free_[bytes].push_back(c);
     return true;
@@ -135,11 +136,16 @@ Arena& TheArena() {
 
 size_t ArenaSize(size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
 
+bool ArenaOn() {
+  static const bool on = kUseArena && !platform_internal::SpeedDeviceOff("arena");
+  return on;
+}
+
 }  // namespace
 
 void* AllocateBlock(size_t bytes) {
   if (bytes == 0) bytes = 1;
-  if (kUseArena && bytes >= kArenaFrom)
+  if (ArenaOn() && bytes >= kArenaFrom)
     if (void* p = TheArena().Get(ArenaSize(bytes))) return p;
   void* p = std::malloc(bytes);
   if (!p) throw std::bad_alloc();
@@ -149,16 +155,16 @@ void* AllocateBlock(size_t bytes) {
 void FreeBlock(void* block, size_t bytes) {
   if (!block) return;
   if (bytes == 0) bytes = 1;
-  if (kUseArena && bytes >= kArenaFrom && TheArena().Put(block, ArenaSize(bytes))) return;
+  if (ArenaOn() && bytes >= kArenaFrom && TheArena().Put(block, ArenaSize(bytes))) return;
   std::free(block);
 }
 
 void WarmPixelMemory(size_t bytes) {
-  if (kUseArena) TheArena().StartWarming(bytes);
+  if (ArenaOn() && !platform_internal::SpeedDeviceOff("warmer")) TheArena().StartWarming(bytes);
 }
 
 void StopWarmingPixelMemory() {
-  if (kUseArena) TheArena().StopWarming();
+  if (ArenaOn()) TheArena().StopWarming();
 }
 
 bool SizeAcceptable(int width, int height) {

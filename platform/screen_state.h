@@ -1,5 +1,6 @@
 // Shared state of the screen-side modules (screen, sprites, drawing, fonts, pictures); never included by the game.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,9 @@ struct Sprite {
   // The picture at its display size (alpha made from the key), rebuilt when stale; the picture
   // itself when that needs no change.
   std::shared_ptr<const screen_pixels::Pixels> shown;
+  bool shownLetGo = false;       // shown is current but its pixels were let go (they are in the texture)
+  int shownW = 0, shownH = 0;
+  bool keepShownOnly = false;    // once shown scaled, the shown pixels replace the picture
   uint64_t shownVersion = 0;
   int shownFilter = -1;
   bool shownOpaque = false;      // every shown pixel has alpha 255
@@ -57,6 +61,9 @@ struct Sprite {
 Sprite* FindSprite(int number);
 Sprite* FindSpriteByHandle(uint32_t handle);
 void DropAllTextures();          // before the renderer goes away; sprites upload again on next draw
+// Makes the pictures of sprites kept at their display size (KeepSpriteAtDisplaySize) that are not
+// shown yet: at least one, more while the clock is before `until`.
+void SettleKeptSprites(std::chrono::steady_clock::time_point until);
 void FreeAllSprites();
 
 // --- drawing on the screen (sprite.cpp, frame_cache.cpp) ---

@@ -33,6 +33,10 @@ void DrawSpriteOpaque(int sprite, int x, int y);            // colours only, alp
 void DrawSpriteAlpha(int sprite, int x, int y);             // blended by alpha (key pixels transparent)
 void DrawSpriteFaded(int sprite, int x, int y, int alpha);  // as DrawSpriteAlpha, alpha times a/255
 void SetSpriteFiltering(int on);   // 1: smooth scaling to the display size, 0: nearest pixel
+// The sprite is only ever shown at its display size from now on: once it is drawn scaled, its
+// picture becomes the shown one at that size (alpha made from the key), and the picture at its
+// own size is let go. For pictures that are not drawn on again; drawing on one ends this.
+void KeepSpriteAtDisplaySize(int sprite);
 
 // Screen layers: pictures the screen composes itself from sprite draws and keeps where it draws
 // from, so that many draws that move together cost one copy per frame. Between BeginScreenLayer
