@@ -339,7 +339,8 @@ int main(int argc, char** argv) {
   std::printf("bench_floors: %dx%d, video driver %s, %d rounds, load %s\n", W, H, std::getenv("SDL_VIDEODRIVER"),
               rounds, Load().c_str());
 
-  const std::vector<std::string> devices = {"arena", "warmer", "ahead", "oggparallel", "mallopt", "framecache"};
+  // "-" switches nothing off: its row is the noise, shipped against shipped.
+  const std::vector<std::string> devices = {"-", "arena", "warmer", "ahead", "oggparallel", "mallopt", "framecache"};
   std::vector<double> game, a, b;
   std::vector<std::vector<double>> without(devices.size());
   for (int i = 0; i < rounds; ++i) {
@@ -358,7 +359,7 @@ int main(int argc, char** argv) {
   Row("game at the main menu above floor a", menu.resident - floorA.resident, "MB", "goal 120 above", 120);
   std::printf("  %-40s %9.1f MB\n", "of it lazily freed", menu.lazy);
 
-  std::printf("Speed devices: as shipped and without the device (ratio: shipped / without)\n");
+  std::printf("Speed devices: as shipped and without the device (ratio: shipped / without; \"-\": the noise)\n");
   for (size_t d = 0; d < devices.size(); ++d) {
     Memory m = MemoryAt("", devices[d]);
     Row((devices[d] + ": first drawn frame").c_str(), Median(game), "ms", "without", Median(without[d]));

@@ -305,7 +305,8 @@ int main() {
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int rounds = std::max(1, int(EnvNumber("BENCH_ROUNDS", 3)));
-  const std::vector<std::string> devices = {"", "framecache", "mallopt", "arena", "warmer"};
+  // "-" switches nothing off: its rows are the noise, shipped against shipped.
+  const std::vector<std::string> devices = {"", "-", "framecache", "mallopt", "arena", "warmer"};
   std::map<std::string, std::map<std::string, std::vector<double>>> runs;
   std::string renderer = "?";
   const std::string loadBefore = [] {
@@ -342,8 +343,9 @@ int main() {
   Row("after 10 re-opens, resident", f["reopen10_resident"], "MB", "main menu", f["menu_resident"]);
   Row("  of it lazily freed", f["reopen10_lazy"], "MB", "", 0);
   Row("10 re-opens, growth", f["reopen10_resident"] - f["menu_resident"], "MB", "goal", 5);
-  std::printf("Speed devices: each figure as shipped and without the device (ratio: shipped / without)\n");
+  std::printf("Speed devices: each figure as shipped and without the device (ratio: shipped / without; \"-\": the noise)\n");
   const std::vector<std::pair<std::string, std::vector<std::string>>> served = {
+      {"-", {"frame_menu", "frame_board_drag", "rest_menu", "rest_board", "menu_resident"}},
       {"framecache", {"frame_board_drag", "frame_board_still", "rest_board", "rest_pause", "frame_menu"}},
       {"mallopt", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},
       {"arena", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},

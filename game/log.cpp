@@ -1,5 +1,7 @@
 #include "game/log.h"
 
+#include <vector>
+
 #include "game/languages.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -25,8 +27,32 @@ void EnableLog() {
   if (LogFile != 0) LogEnabled = 1;
 }
 
+static bool LogHeld = false;
+static std::vector<std::string> HeldLines;
+static void (*HoldFinish)() = nullptr;
+
+void HoldLog(void (*finish)()) {
+  LogHeld = true;
+  HoldFinish = finish;
+}
+
+void EndLogHold() {
+  if (!LogHeld) return;
+  LogHeld = false;
+  void (*finish)() = HoldFinish;
+  HoldFinish = nullptr;
+  std::vector<std::string> held;
+  held.swap(HeldLines);
+  if (finish) finish();
+  for (const std::string& line : held) WriteLog(line);
+}
+
 void WriteLog(const std::string& text) {
   if (LogEnabled != 1) return;
+  if (LogHeld) {
+    HeldLines.push_back(text);
+    return;
+  }
   if (IsFileSlot(LogFile) == 0) {
     LogEnabled = 0;
     return;
@@ -99,9 +125,13 @@ void ShowFatalSubsystemBox(const std::string& suffix) {
   ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSUBSYSTEM") + suffix, 0);
 }
 
-void ShowFatalScreenBox() { ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSCREEN"), 0); }
+void ShowFatalScreenBox() {
+  EndLogHold();
+  ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSCREEN"), 0);
+}
 
 void AssetFailed(const std::string& name) {
+  EndLogHold();
   WriteLog("Load asset (" + name + "):" + Tabs(2) + "FAILED");
   if (GetScreenWindowHandle() != 0) CloseScreenDevice();
   if (GameScreen != ScreenFullscreen && IsWindowSlot(0) == 1) CloseWindowSlot(0);

@@ -173,7 +173,7 @@ void GameMain() {
 
   // Step 6.
   ChooseScreenSize();
-  LoadFontAndSounds();
+  LoadFontAndStartSounds();
   OpenGameScreen();
   if (ScreenOpened == 0) {
     ShowFatalScreenBox();
@@ -186,6 +186,7 @@ void GameMain() {
   CreateFonts();
   PrerenderScreens();
   FinishScreenSetup();
+  EndLogHold();
   if (MusicOn != 0) StartMusic(MusicMenu);
 
   // Step 7 and the normal end: preferences first, then the scores.
@@ -196,6 +197,7 @@ void GameMain() {
 }
 
 void EndProgram() {
+  EndLogHold();
   EndRuntimeModules();
   RemoveGameTempFolder();
   std::exit(0);
