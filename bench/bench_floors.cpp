@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
               rounds, Load().c_str());
 
   // "-" switches nothing off: its row is the noise, shipped against shipped.
-  const std::vector<std::string> devices = {"-", "arena", "warmer", "ahead", "oggparallel", "mallopt", "framecache"};
+  const std::vector<std::string> devices = {"-", "arena", "warmer", "ahead", "oggparallel", "framecache"};
   std::vector<double> game, a, b;
   std::vector<std::vector<double>> without(devices.size());
   for (int i = 0; i < rounds; ++i) {

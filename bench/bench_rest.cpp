@@ -214,6 +214,18 @@ void MeasureRound(FILE* out) {
   for (int i = 0; i < 30; ++i) MainLoopPass();
   std::fprintf(out, "menu_resident %f\nmenu_lazy %f\n", ResidentMb(), LazyFreeMb());
 
+  // Re-opens: window mode at a smaller size and back, as the settings screen does it.
+  const int firstMode = GameScreen, firstResolution = Resolution;
+  for (int i = 1; i <= 10; ++i) {
+    EditGameScreen = i % 2 ? ScreenWindowed : firstMode;
+    EditResolution = i % 2 ? std::min(3, ResolutionLast) : firstResolution;
+    ReopenScreen();
+    ShowState(StateMainMenu);
+    for (int k = 0; k < 30; ++k) MainLoopPass();
+    if (i == 1) std::fprintf(out, "reopen1_resident %f\n", ResidentMb());
+    if (i == 2) std::fprintf(out, "reopen2_resident %f\nreopen2_lazy %f\n", ResidentMb(), LazyFreeMb());
+  }
+  std::fprintf(out, "reopen10_resident %f\nreopen10_lazy %f\n", ResidentMb(), LazyFreeMb());
   MakeFloorTextures();
   SetCap(true);
   std::fprintf(out, "rest_stream %f\n", RestCpu(StreamFloorFrame, seconds, true));
@@ -239,17 +251,6 @@ void MeasureRound(FILE* out) {
   DropFloorTextures();
   SetCap(true);
 
-  // Re-opens: window mode at a smaller size and back, as the settings screen does it.
-  const int firstMode = GameScreen, firstResolution = Resolution;
-  for (int i = 1; i <= 10; ++i) {
-    EditGameScreen = i % 2 ? ScreenWindowed : firstMode;
-    EditResolution = i % 2 ? std::min(3, ResolutionLast) : firstResolution;
-    ReopenScreen();
-    ShowState(StateMainMenu);
-    for (int k = 0; k < 30; ++k) MainLoopPass();
-    if (i == 2) std::fprintf(out, "reopen2_resident %f\nreopen2_lazy %f\n", ResidentMb(), LazyFreeMb());
-  }
-  std::fprintf(out, "reopen10_resident %f\nreopen10_lazy %f\n", ResidentMb(), LazyFreeMb());
   std::fflush(out);
   CloseScreenDevice();
   CloseWindowSlot(-1);
@@ -306,7 +307,7 @@ int main() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int rounds = std::max(1, int(EnvNumber("BENCH_ROUNDS", 3)));
   // "-" switches nothing off: its rows are the noise, shipped against shipped.
-  const std::vector<std::string> devices = {"", "-", "framecache", "mallopt", "arena", "warmer"};
+  const std::vector<std::string> devices = {"", "-", "framecache", "arena", "warmer"};
   std::map<std::string, std::map<std::string, std::vector<double>>> runs;
   std::string renderer = "?";
   const std::string loadBefore = [] {
@@ -339,15 +340,16 @@ int main() {
   std::printf("Memory (MB)\n");
   Row("main menu, resident", f["menu_resident"], "MB", "goal", 150);
   Row("  of it lazily freed", f["menu_lazy"], "MB", "", 0);
+  Row("after 1 re-open (a smaller window)", f["reopen1_resident"], "MB", "main menu", f["menu_resident"]);
   Row("after 2 re-opens, resident", f["reopen2_resident"], "MB", "main menu", f["menu_resident"]);
   Row("after 10 re-opens, resident", f["reopen10_resident"], "MB", "main menu", f["menu_resident"]);
   Row("  of it lazily freed", f["reopen10_lazy"], "MB", "", 0);
-  Row("10 re-opens, growth", f["reopen10_resident"] - f["menu_resident"], "MB", "goal", 5);
+  Row("10 re-opens, growth from the first menu", f["reopen10_resident"] - f["menu_resident"], "MB", "goal", 5);
+  Row("10 re-opens, growth from the 2nd", f["reopen10_resident"] - f["reopen2_resident"], "MB", "goal", 5);
   std::printf("Speed devices: each figure as shipped and without the device (ratio: shipped / without; \"-\": the noise)\n");
   const std::vector<std::pair<std::string, std::vector<std::string>>> served = {
       {"-", {"frame_menu", "frame_board_drag", "rest_menu", "rest_board", "menu_resident"}},
       {"framecache", {"frame_board_drag", "frame_board_still", "rest_board", "rest_pause", "frame_menu"}},
-      {"mallopt", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},
       {"arena", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},
       {"warmer", {"menu_resident", "frame_menu"}},
   };

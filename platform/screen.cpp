@@ -2,6 +2,7 @@
 #include "platform/screen.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -69,6 +70,15 @@ bool RasterisesInSoftware(SDL_Renderer* r) {
   return false;
 }
 
+// Without a graphics device to render on (no render node) the accelerated renderer could only be
+// a rasteriser in software: not trying it spares loading one (under X11 some 70 MB resident that
+// stay after it is dropped).
+bool GraphicsDevicePresent() {
+  for (int n = 128; n < 136; ++n)
+    if (access(("/dev/dri/renderD" + std::to_string(n)).c_str(), R_OK | W_OK) == 0) return true;
+  return access("/dev/nvidiactl", F_OK) == 0;
+}
+
 // An accelerated renderer when one comes up on a graphics device, else SDL's software renderer,
 // whose presents are much cheaper without the framebuffer's texture path.
 SDL_Renderer* MakeRenderer(SDL_Window* w, int presentMode, bool& software) {
@@ -78,7 +88,8 @@ SDL_Renderer* MakeRenderer(SDL_Window* w, int presentMode, bool& software) {
   // against 17 ms for the menu frame through the offscreen driver's EGL), unless asked otherwise.
   const char* driver = SDL_GetCurrentVideoDriver();
   bool headless = driver && std::strcmp(driver, "offscreen") == 0;
-  bool wantSoftware = EnvIs("LUMIVEX_SOFTWARE_RENDERER", "1") || (headless && !EnvIs("LUMIVEX_SOFTWARE_RENDERER", "0"));
+  bool wantSoftware = EnvIs("LUMIVEX_SOFTWARE_RENDERER", "1") ||
+                      ((headless || !GraphicsDevicePresent()) && !EnvIs("LUMIVEX_SOFTWARE_RENDERER", "0"));
   if (!wantSoftware) {
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (presentMode == ScreenPresentSynced) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -184,15 +195,6 @@ int InitSpriteSystem() {
   if (!VideoUp() && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   // The screen set-up that follows makes some 150 MB of pictures and copies (at 1920 x 1080).
   screen_pixels::WarmPixelMemory(size_t(160) << 20);
-#ifdef __GLIBC__
-  if (!platform_internal::SpeedDeviceOff("mallopt")) {
-  // Blocks of a few megabytes that the renderer takes and gives back every frame (a frame's
-  // pixels on their way to the display) stay in the heap, its pages already in place, instead of
-  // fresh pages from the system each time: measured, that was half of a menu frame here.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  }
-#endif
   if (!gWatchInstalled) {
     SDL_AddEventWatch(WatchDeviceReset, nullptr);
     gWatchInstalled = true;
