@@ -7,7 +7,8 @@
 //   SDL_VIDEODRIVER=offscreen ./bench_floors          (headless)
 //   DISPLAY=:98 SDL_VIDEODRIVER=x11 ./bench_floors    (an X11 window)
 // The same program is its own floors (--floor a|b, --stream). BENCH_ROUNDS (default 5) interleaved
-// rounds, medians; BENCH_REST_SECONDS (default 3) per rest sample.
+// rounds, each in another order, medians; BENCH_REST_SECONDS (default 3) per rest sample.
+// BENCH_OTHER_GAMES="name=folder,..." measures other builds of the game beside this one.
 #include <SDL.h>
 #include <png.h>
 #include <signal.h>
@@ -191,7 +192,10 @@ struct Child {
   int fd = -1;  // the read end of its report pipe
 };
 
-// Starts the game (floor empty) or this program as a floor; extra environment as NAME=VALUE.
+// The game: "" this build's, "@folder" another build's; anything else is a floor.
+bool IsGame(const std::string& floor) { return floor.empty() || floor[0] == '@'; }
+
+// Starts the game or this program as a floor; extra environment as NAME=VALUE.
 Child Start(const std::string& floor, const std::vector<std::string>& env) {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -206,9 +210,9 @@ Child Start(const std::string& floor, const std::vector<std::string>& env) {
     setenv("LUMIVEX_PRESENT_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
     for (const std::string& e : env) putenv(strdup(e.c_str()));
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-    if (floor.empty()) {
+    if (IsGame(floor)) {
       setenv("LD_PRELOAD", LUMIVEX_PRESENT_PROBE, 1);
-      std::string program = GameFolder() + "/lumivex";
+      std::string program = (floor.empty() ? GameFolder() : floor.substr(1)) + "/lumivex";
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     } else {
       std::string self = Self();
@@ -271,7 +275,7 @@ double FirstFrameMs(const std::string& floor, const std::string& without = "") {
   std::ofstream(Scratch() / "first-frame.txt") << "3 limit\n";
   int64_t start = MonotonicNs();
   Child c = Start(floor, {"LUMIVEX_INPUT_SCRIPT=" + (Scratch() / "first-frame.txt").string(), "LUMIVEX_WITHOUT=" + without});
-  int64_t at = ReadReport(c, floor.empty() ? 2 : 1);
+  int64_t at = ReadReport(c, IsGame(floor) ? 2 : 1);
   End(c);
   return at < 0 ? -1 : double(at - start) / 1e6;
 }
@@ -287,7 +291,7 @@ Memory MemoryAt(const std::string& floor, const std::string& without = "") {
                                   "LUMIVEX_WITHOUT=" + without};
   Child c = Start(floor, env);
   Memory m;
-  if (ReadReport(c, floor.empty() ? 8 : 1) >= 0) {
+  if (ReadReport(c, IsGame(floor) ? 8 : 1) >= 0) {
     int status = 0;
     waitpid(c.pid, &status, WUNTRACED);
     m.resident = ProcKb(c.pid, "status", "VmRSS:") / 1024;
@@ -340,24 +344,53 @@ int main(int argc, char** argv) {
               rounds, Load().c_str());
 
   // "-" switches nothing off: its row is the noise, shipped against shipped.
-  const std::vector<std::string> devices = {"-", "arena", "warmer", "ahead", "oggparallel", "framecache"};
-  std::vector<double> game, a, b;
-  std::vector<std::vector<double>> without(devices.size());
-  for (int i = 0; i < rounds; ++i) {
-    a.push_back(FirstFrameMs("a"));
-    b.push_back(FirstFrameMs("b"));
-    game.push_back(FirstFrameMs(""));
-    for (size_t d = 0; d < devices.size(); ++d) without[d].push_back(FirstFrameMs("", devices[d]));
+  const std::vector<std::string> devices = {"-", "arena", "ahead", "oggparallel", "framecache"};
+  std::vector<std::pair<std::string, std::string>> others;  // name, "@folder"
+  if (const char* o = std::getenv("BENCH_OTHER_GAMES")) {
+    std::string list = o;
+    for (size_t at = 0; at < list.size();) {
+      size_t end = list.find(',', at);
+      if (end == std::string::npos) end = list.size();
+      std::string item = list.substr(at, end - at);
+      size_t eq = item.find('=');
+      if (eq != std::string::npos) others.push_back({item.substr(0, eq), "@" + item.substr(eq + 1)});
+      at = end + 1;
+    }
   }
+  std::vector<double> game, a, b;
+  std::vector<std::vector<double>> without(devices.size()), other(others.size());
+  // One round: every run once, the order turned by one each round (a run right after another that
+  // loads every core is not always the same one).
+  struct Run {
+    std::string floor, without;
+    std::vector<double>* into;
+  };
+  std::vector<Run> runs = {{"a", "", &a}, {"b", "", &b}, {"", "", &game}};
+  for (size_t d = 0; d < devices.size(); ++d) runs.push_back({"", devices[d], &without[d]});
+  for (size_t o = 0; o < others.size(); ++o) runs.push_back({others[o].second, "", &other[o]});
+  for (int i = 0; i < rounds; ++i)
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const Run& r = runs[(k + size_t(i)) % runs.size()];
+      r.into->push_back(FirstFrameMs(r.floor, r.without));
+    }
   std::printf("First drawn frame (ms from the process's start)\n");
   Row("game", Median(game), "ms", "floor a", Median(a));
   Row("game", Median(game), "ms", "floor b", Median(b));
 
   Memory menu = MemoryAt(""), floorA = MemoryAt("a");
+  for (size_t o = 0; o < others.size(); ++o) {
+    Row(("game " + others[o].first).c_str(), Median(other[o]), "ms", "floor b", Median(b));
+    Row("this game", Median(game), "ms", ("game " + others[o].first).c_str(), Median(other[o]));
+  }
   std::printf("Resident memory (MB)\n");
   Row("game at the main menu", menu.resident, "MB", "floor a", floorA.resident);
   Row("game at the main menu above floor a", menu.resident - floorA.resident, "MB", "goal 120 above", 120);
   std::printf("  %-40s %9.1f MB\n", "of it lazily freed", menu.lazy);
+  for (const auto& [name, folder] : others) {
+    Memory m = MemoryAt(folder);
+    Row(("game " + name + " at the main menu").c_str(), m.resident, "MB", "floor a", floorA.resident);
+    std::printf("  %-40s %9.1f MB\n", "of it lazily freed", m.lazy);
+  }
 
   std::printf("Speed devices: as shipped and without the device (ratio: shipped / without; \"-\": the noise)\n");
   for (size_t d = 0; d < devices.size(); ++d) {
@@ -378,6 +411,18 @@ int main(int argc, char** argv) {
   std::printf("CPU at rest in the main menu, 60 Hz (%% of a core)\n");
   Row("game, alone", Median(apartGame), "%", "stream floor, alone", Median(apartStream));
   Row("game, beside the floor", Median(togetherGame), "%", "stream floor, beside", Median(togetherStream));
+  for (const auto& [name, folder] : others) {
+    std::vector<double> alone, beside, floorBeside;
+    for (int i = 0; i < std::max(1, rounds / 2); ++i) {
+      alone.push_back(RestCpu({folder}, 6, seconds)[0]);
+      auto both = RestCpu({folder, "stream"}, 6, seconds);
+      beside.push_back(both[0]);
+      floorBeside.push_back(both[1]);
+    }
+    Row(("game " + name + ", alone").c_str(), Median(alone), "%", "stream floor, alone", Median(apartStream));
+    Row(("game " + name + ", beside the floor").c_str(), Median(beside), "%", "stream floor, beside",
+        Median(floorBeside));
+  }
   std::printf("load after the run: %s\n", Load().c_str());
   fs::remove_all(Scratch());
   return 0;

@@ -307,7 +307,7 @@ int main() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int rounds = std::max(1, int(EnvNumber("BENCH_ROUNDS", 3)));
   // "-" switches nothing off: its rows are the noise, shipped against shipped.
-  const std::vector<std::string> devices = {"", "-", "framecache", "arena", "warmer"};
+  const std::vector<std::string> devices = {"", "-", "framecache", "arena"};
   std::map<std::string, std::map<std::string, std::vector<double>>> runs;
   std::string renderer = "?";
   const std::string loadBefore = [] {
@@ -351,7 +351,6 @@ int main() {
       {"-", {"frame_menu", "frame_board_drag", "rest_menu", "rest_board", "menu_resident"}},
       {"framecache", {"frame_board_drag", "frame_board_still", "rest_board", "rest_pause", "frame_menu"}},
       {"arena", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},
-      {"warmer", {"menu_resident", "frame_menu"}},
   };
   for (auto& [device, names] : served)
     for (const std::string& n : names) Row(device + ": " + n, f[n], "", "without", m[device][n]);

@@ -29,7 +29,7 @@ bool TakeRenderReset();     // true once after SDL reported lost render targets 
 bool TakeRepaintOwed();     // true once after the screen's window asked to be painted again
 
 // A speed device switched off for measuring what it brings: LUMIVEX_WITHOUT names it (a list
-// separated by commas: arena, warmer, ahead, framecache, oggparallel).
+// separated by commas: arena, ahead, framecache, oggparallel).
 inline bool SpeedDeviceOff(const char* device) {
   const char* v = std::getenv("LUMIVEX_WITHOUT");
   if (!v || !device || !*device) return false;

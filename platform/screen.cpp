@@ -193,8 +193,6 @@ int WindowSlotFromSdlId(uint32_t id) {
 int InitSpriteSystem() {
   if (platform_internal::InitShouldFail("sprite")) return 0;
   if (!VideoUp() && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-  // The screen set-up that follows makes some 150 MB of pictures and copies (at 1920 x 1080).
-  screen_pixels::WarmPixelMemory(size_t(160) << 20);
   if (!gWatchInstalled) {
     SDL_AddEventWatch(WatchDeviceReset, nullptr);
     gWatchInstalled = true;
@@ -400,6 +398,5 @@ void ScreenShutdown() {
   CloseWindowSlot(-1);
   screen_state::ShutdownFonts();
   ForgetPicturesAhead();
-  screen_pixels::StopWarmingPixelMemory();
 }
 }  // namespace platform_internal
