@@ -185,8 +185,9 @@ void GameMain() {
   MakeGeneratedSprites();
   CreateFonts();
   PrerenderScreens();
-  FinishScreenSetup();
+  // The sounds are joined (and their lines written) before a window is shown.
   EndLogHold();
+  FinishScreenSetup();
   if (MusicOn != 0) StartMusic(MusicMenu);
 
   // Step 7 and the normal end: preferences first, then the scores.
