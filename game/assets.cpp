@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "game/background.h"
@@ -137,6 +139,11 @@ static const SoundEntry SoundLoadOrder[SoundCount] = {
 };
 
 void LoadFontAndSounds() {
+  LoadFontAndStartSounds();
+  EndLogHold();
+}
+
+void LoadFontAndStartSounds() {
   // The screen size is chosen already; the class that ComputeLayout gives it names the splash.
   StartPicturesAhead(AspectRatioCode(ScreenWidth, ScreenHeight));
   OpenPack("font");
@@ -160,16 +167,51 @@ void LoadFontAndSounds() {
   LogAssetOk(FontEntryName);
   ClosePack();
 
-  OpenPack("music and sfx");
-  for (const SoundEntry& s : SoundLoadOrder) {
-    AssetBuffer = AllocBlock(FontSoundBlockSize);
-    if (AssetBuffer == nullptr) Fail(s.entry);
-    UnpackedSize = ExtractOrFail(s.entry, FontSoundBlockSize, s.entry);
-    if (LoadSoundFromMemory(s.sound, AssetBuffer, UnpackedSize) == 0) Fail(s.entry);
-    ReleaseBlock();
-    LogAssetOk(s.entry);
+  StartSoundsAhead();
+}
+
+// --- Pack pass 2 on a thread of its own ---
+// The sounds are extracted and decoded through a reader of their own while the screen opens and the
+// pictures load; the log holds its lines meanwhile, and when the work is joined its lines (or its
+// failure) come first, as if it had run in its turn.
+static std::thread SoundsWorker;
+static int SoundsLoaded = 0;          // entries of SoundLoadOrder loaded, in order
+static bool SoundsPackFailed = false;  // the pack could not be opened
+static int LastSoundSize = 0;
+
+static void LoadSoundsInTurn() {
+  PackReader pack(DataPackPath(), BlzPackFormat);
+  if (!pack.IsOpen()) {
+    SoundsPackFailed = true;
+    return;
   }
-  ClosePack();
+  for (const SoundEntry& s : SoundLoadOrder) {
+    std::unique_ptr<unsigned char, decltype(&std::free)> block(AllocBlock(FontSoundBlockSize), &std::free);
+    if (!block) return;
+    const int count = pack.Extract(block.get(), FontSoundBlockSize, s.entry);
+    if (count <= 0 || LoadSoundFromMemory(s.sound, block.get(), count) == 0) return;
+    LastSoundSize = count;
+    SoundsLoaded += 1;
+  }
+}
+
+static void FinishSoundsAhead() {
+  if (SoundsWorker.joinable()) SoundsWorker.join();
+  if (SoundsPackFailed) Fail("music and sfx");
+  for (int i = 0; i < SoundsLoaded; i++) LogAssetOk(SoundLoadOrder[i].entry);
+  UnpackedSize = LastSoundSize;
+  if (SoundsLoaded < SoundCount) Fail(SoundLoadOrder[SoundsLoaded].entry);
+}
+
+void StartSoundsAhead() {
+  SoundsLoaded = 0;
+  SoundsPackFailed = false;
+  try {
+    SoundsWorker = std::thread(LoadSoundsInTurn);
+  } catch (const std::system_error&) {
+    LoadSoundsInTurn();  // no thread to be had: in turn, here
+  }
+  HoldLog(FinishSoundsAhead);
 }
 
 // --- Pack pass 3 ---

@@ -18,6 +18,10 @@ extern int UnpackedSize;
 extern float ScaledHeightF;
 
 // --- Steps of the screen set-up (start-up; the re-open runs LoadPictures..FinishScreenSetup) ---
+// Pack passes 1 and 2, the sounds on a thread of their own: the log is held until EndLogHold, which
+// waits for them and writes their lines first (or ends the program on their failure).
+void LoadFontAndStartSounds();
+void StartSoundsAhead();
 // Pack passes 1 and 2: the font's temporary copy, registered, and the eight sounds decoded.
 void LoadFontAndSounds();
 // Pack pass 3: the splash for AspectCode into sprite 2 and every picture with its copies and

@@ -4,6 +4,7 @@
 #include "platform/system/system.h"
 
 std::vector<BackgroundTile> BackgroundTiles;
+int BackgroundGems = 0;
 
 static BackgroundTile RandomTile(int x, int y) {
   // Never GemSprites[0]: the empty-cell picture is no gem.
@@ -12,6 +13,7 @@ static BackgroundTile RandomTile(int x, int y) {
 
 int BuildBackgroundTiles(int width, int height, int tile) {
   BackgroundTiles.clear();
+  BackgroundGems += 1;
   if (tile <= 0) return 0;
   int columns = width / tile + 1;
   int rows = height / tile + 1;
@@ -28,6 +30,7 @@ void ScrollBackgroundTiles(int columns, int tile) {
       BackgroundTiles.erase(BackgroundTiles.begin(), BackgroundTiles.begin() + rowLength);
       int lastY = BackgroundTiles.empty() ? 0 : BackgroundTiles.back().Y;
       for (int i = 0; i <= columns; i++) BackgroundTiles.push_back(RandomTile(i * tile, lastY + tile));
+      BackgroundGems += 1;
     }
   }
   for (BackgroundTile& t : BackgroundTiles) t.Y -= 1;

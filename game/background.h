@@ -11,6 +11,10 @@ struct BackgroundTile {
 // --- The background ---
 // Every tile in row order: top row first, left to right; a row holds columns + 1 tiles.
 extern std::vector<BackgroundTile> BackgroundTiles;
+// The screen layer that holds the grid composed as one picture (frame_draw.cpp).
+constexpr int BackgroundLayer = 1;
+// Counts the changes of which gems the grid holds (a build, a row replaced), not its scrolling.
+extern int BackgroundGems;
 
 // Fills the list for a width x height screen with tiles of `tile` pixels; returns the column
 // count (width / tile + 1). Run at start-up and at every screen re-open.

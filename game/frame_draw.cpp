@@ -12,7 +12,29 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
 
+// The tile grid as one picture on black: composed when the grid's gems change (every TileSize
+// frames, when a row scrolls out) or the picture was lost, and copied at the top row's height each
+// frame. False where the screen keeps no such picture.
+static bool DrawComposedBackground() {
+  static int composedGems = -1;
+  if (BackgroundTiles.empty() || BackgroundColumns <= 0 || TileSize <= 0) return false;
+  const BackgroundTile& first = BackgroundTiles.front();
+  const int rowLength = BackgroundColumns + 1;
+  const int rows = (static_cast<int>(BackgroundTiles.size()) + rowLength - 1) / rowLength;
+  // Wherever the grid does not reach, the black under it is cleared as before.
+  if (first.X > 0 || first.Y > 0 || first.X + rowLength * TileSize < ScreenWidth ||
+      first.Y + rows * TileSize < ScreenHeight)
+    ClearScreenColor(MakeRGB(0, 0, 0));
+  if (composedGems == BackgroundGems && DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0) return true;
+  if (BeginScreenLayer(BackgroundLayer, rowLength * TileSize, rows * TileSize) == 0) return false;
+  for (const BackgroundTile& t : BackgroundTiles) DrawSpriteAlpha(t.Sprite, t.X - first.X, t.Y - first.Y);
+  EndScreenLayer();
+  composedGems = BackgroundGems;
+  return DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0;
+}
+
 int DrawMenuBackground() {
+  if (DrawComposedBackground()) return 0;
   ClearScreenColor(MakeRGB(0, 0, 0));
   for (const BackgroundTile& t : BackgroundTiles) DrawSpriteAlpha(t.Sprite, t.X, t.Y);
   return 0;

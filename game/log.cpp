@@ -1,5 +1,7 @@
 #include "game/log.h"
 
+#include <vector>
+
 #include "platform/core/file.h"
 
 int LogFile = 0;
@@ -18,8 +20,32 @@ void EnableLog() {
   if (LogFile != 0) LogEnabled = 1;
 }
 
+static bool LogHeld = false;
+static std::vector<std::string> HeldLines;
+static void (*HoldFinish)() = nullptr;
+
+void HoldLog(void (*finish)()) {
+  LogHeld = true;
+  HoldFinish = finish;
+}
+
+void EndLogHold() {
+  if (!LogHeld) return;
+  LogHeld = false;
+  void (*finish)() = HoldFinish;
+  HoldFinish = nullptr;
+  std::vector<std::string> held;
+  held.swap(HeldLines);
+  if (finish) finish();
+  for (const std::string& line : held) WriteLog(line);
+}
+
 void WriteLog(const std::string& text) {
   if (LogEnabled != 1) return;
+  if (LogHeld) {
+    HeldLines.push_back(text);
+    return;
+  }
   if (IsFileSlot(LogFile) == 0) {
     LogEnabled = 0;
     return;

@@ -19,7 +19,14 @@ int OpenLog(const std::string& path, const std::string& firstLine);
 // LogEnabled = 1 when a log file is open.
 void EnableLog();
 // Writes one line while the log is on; a log file that was closed switches the log off for good.
+// While the log is held, the line waits for the hold's end.
 void WriteLog(const std::string& text);
+// Holds the log's lines back until EndLogHold, for work that runs meanwhile on another thread and
+// whose lines come first: EndLogHold runs `finish` (which waits for that work and writes its lines;
+// when it ends the program, the lines held are never written, as they would not have been), then
+// writes the lines held, in their order. The fatal paths end a hold first.
+void HoldLog(void (*finish)());
+void EndLogHold();
 // n tab characters; every "label:" + Tabs(2) + value line is built with it.
 std::string Tabs(int n);
 // The log module's version for the header ("1.2").

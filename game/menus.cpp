@@ -426,5 +426,14 @@ void PrerenderScreens() {
   BuildSizeMenu();
   BuildModeMenu();
   BuildGameOverScreen(0, 1);
+  KeepMenusAtDisplaySize();
   BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
+}
+
+void KeepMenusAtDisplaySize() {
+  const int panels[] = {SpriteMainPanel,  SpriteSettingsPanel, SpriteCreditsPanel, SpriteHelpPanel,
+                        SpriteYesNoPanel, SpritePausePanel,    SpriteSizePanel,    SpriteModePanel};
+  for (int n : panels) KeepSpriteAtDisplaySize(n);
+  for (int n = SpriteMainItems; n < SpriteGameOverItems; n++) KeepSpriteAtDisplaySize(n);
+  for (int n = SpriteSizeItems; n <= SpriteNo + 1; n++) KeepSpriteAtDisplaySize(n);
 }

@@ -89,6 +89,10 @@ void DrawPanelTitle(int designWidth, int font, const char* key);
 // Every menu screen's builder in their order, then the menu background's tiles: start-up step 6,
 // and again at every screen re-open.
 void PrerenderScreens();
+// The menu panels and item pictures (the settings rows: BuildSettingsMenu), which a rebuild makes anew and nothing draws on once they are
+// built, are kept at their display size alone (the game-over screen, built at every game's end, is
+// left out). Run after every build of the menus.
+void KeepMenusAtDisplaySize();
 void BuildMainMenu();
 void BuildSizeMenu();
 void BuildModeMenu();

@@ -11,6 +11,7 @@
 #include "platform/system/system.h"
 
 void EndProgram() {
+  EndLogHold();
   EndRuntimeModules();
   RemoveGameTempFolder();
   std::exit(0);
@@ -22,9 +23,13 @@ void ShowFatalSubsystemBox(const std::string& suffix) {
   ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSUBSYSTEM") + suffix, 0);
 }
 
-void ShowFatalScreenBox() { ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSCREEN"), 0); }
+void ShowFatalScreenBox() {
+  EndLogHold();
+  ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSCREEN"), 0);
+}
 
 void AssetFailed(const std::string& name) {
+  EndLogHold();
   WriteLog("Load asset (" + name + "):" + Tabs(2) + "FAILED");
   if (GetScreenWindowHandle() != 0) CloseScreenDevice();
   if (GameScreen != ScreenFullscreen && IsWindowSlot(0) == 1) CloseWindowSlot(0);

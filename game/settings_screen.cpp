@@ -190,6 +190,14 @@ void BuildSettingsMenu() {
     m.Y = m.Y1;
     m.Y2 = m.Y1 + rowHeight;
   }
+
+  // Nothing draws on the rows once they are built: they are kept at their display size alone.
+  for (const ResolutionEntry& e : ResolutionTable)
+    for (int n : {e.NormalSprite, e.HoverSprite, e.DisabledSprite})
+      if (n > 0) KeepSpriteAtDisplaySize(n);
+  for (const LanguageRow& row : LanguageRows)
+    for (int n : {row.NormalSprite, row.HoverSprite})
+      if (n > 0) KeepSpriteAtDisplaySize(n);
 }
 
 // --- Showing the edited values ---
@@ -313,6 +321,7 @@ static void RenderScreensAgain() {
   BuildModeMenu();
   BuildSettingsMenu();
   BuildGameOverScreen(0, 1);
+  KeepMenusAtDisplaySize();
 }
 
 void ApplySettings() {

@@ -80,7 +80,7 @@ void GameMain() {
 
   // Step 6.
   ChooseScreenSize();
-  LoadFontAndSounds();
+  LoadFontAndStartSounds();
   OpenGameScreen();
   if (ScreenOpened == 0) {
     ShowFatalScreenBox();
@@ -92,6 +92,8 @@ void GameMain() {
   MakeGeneratedSprites();
   CreateFonts();
   PrerenderScreens();
+  // The sounds are joined (and their lines written) before a window is shown.
+  EndLogHold();
   FinishScreenSetup();
   if (MusicOn != 0) StartMusic(MusicMenu);
 

@@ -1,6 +1,8 @@
 // Hooks between the platform's own services (screen <-> events). Never included by the game.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -24,5 +26,17 @@ bool FrameCapDisabled();    // an input script runs, or LUMIVEX_NO_FRAME_CAP=1
 bool AppInForeground();     // the screen's window has the focus and is not minimised (scripts included)
 bool InitShouldFail(const char* service);  // LUMIVEX_FAIL_INIT names it (sprite|keyboard|mouse|sound, comma-separated)
 bool TakeRenderReset();     // true once after SDL reported lost render targets or a lost render device
+bool TakeRepaintOwed();     // true once after the screen's window asked to be painted again
+
+// A speed device switched off for measuring what it brings: LUMIVEX_WITHOUT names it (a list
+// separated by commas: arena, ahead, framecache, oggparallel).
+inline bool SpeedDeviceOff(const char* device) {
+  const char* v = std::getenv("LUMIVEX_WITHOUT");
+  if (!v || !device || !*device) return false;
+  const size_t n = std::strlen(device);
+  for (const char* at = v; (at = std::strstr(at, device)) != nullptr; at += n)
+    if ((at == v || at[-1] == ',') && (at[n] == 0 || at[n] == ',')) return true;
+  return false;
+}
 
 }  // namespace platform_internal

@@ -776,6 +776,26 @@ TEST_P(DrawnMenus, OverlayMenusShowOverTheShadedBoard) {
   GameState = StateMainMenu;
 }
 
+// The backdrop composed as one picture shows, pixel for pixel, what its gems drawn one by one on
+// black show: as it scrolls, and across a row that scrolls out and is replaced.
+TEST_P(DrawnMenus, TheComposedBackdropShowsWhatItsGemsDrawnOneByOneShow) {
+  BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
+  for (int frame = 0; frame <= TileSize + 3; frame++) {
+    if (frame <= 2 || frame >= TileSize) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      DrawMenuBackground();
+      const Image composed = Grab();
+      ClearScreenColor(MakeRGB(0, 0, 0));
+      for (const BackgroundTile& t : BackgroundTiles) DrawSpriteAlpha(t.Sprite, t.X, t.Y);
+      const Image direct = Grab();
+      ASSERT_EQ(composed.width, ScreenWidth);
+      EXPECT_TRUE(composed.px == direct.px);
+      PresentFrame();
+    }
+    ScrollBackgroundTiles(BackgroundColumns, TileSize);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoScreens, DrawnMenus, ::testing::Values(Screens[0], Screens[2]),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                            return "Height" + std::to_string(info.param.height);

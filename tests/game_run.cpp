@@ -446,6 +446,12 @@ TEST_F(GameRun, FatalPathsSaveNothing) {
       EXPECT_EQ(log.find("Opening screen"), std::string::npos);
       EXPECT_EQ(log.find("GameScreen:"), std::string::npos);
     }
+    // A sound that fails ends the start before the screen opens, whatever the screen did
+    // meanwhile: the log says nothing of it.
+    if (c.dropEntry && std::string(c.dropEntry).ends_with(".ogg")) {
+      EXPECT_EQ(log.find("Opening screen"), std::string::npos);
+      EXPECT_NE(log.find("Load asset (coin_ring_quarnel_item_02.ogg):\t\tOK\r\n"), std::string::npos);
+    }
     // A service that fails stops the start of every later one.
     if (c.failInit && std::string(c.failInit) == "keyboard") {
       EXPECT_EQ(log.find("InitMouse:"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/screen/draw.h"
 #include "platform/screen/font.h"
@@ -299,6 +300,44 @@ TEST_F(ScreenDraw, LostDeviceIsRestoredAndSpritesUploadAgain) {
   DrawSpriteAlpha(13, 0, 0);
   EXPECT_EQ(ScreenPixel(1, 1), 0xFF0000u);
   SDL_FlushEvent(SDL_RENDER_DEVICE_RESET);
+}
+
+// A sprite shown smaller than its picture keeps, in memory, only what it shows: the picture at its
+// display size once shown (or made in a frame's spare time), drawn the same as before, also after
+// its texture is made again; one kept at its own size still uploads its copy again after a loss.
+TEST_F(ScreenDraw, SpritesKeptAtTheirDisplaySizeDrawAsBefore) {
+  SetSpriteFiltering(1);
+  std::vector<uint32_t> px(32 * 32);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = (i / 7) % 3 == 0 ? 0 : 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  auto png = MakePng(32, 32, px, false);
+  // 1: as always; 2: kept once drawn; 3: kept, made between frames before any draw.
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_NE(LoadSpriteFromMemory(n, png.data(), int(png.size()), 0), 0);
+    SetSpriteDisplaySize(n, 12, 10);
+  }
+  KeepSpriteAtDisplaySize(2);
+  KeepSpriteAtDisplaySize(3);
+  PresentFrame();
+  EXPECT_EQ(GetSpritePictureWidth(3), 12) << "made in the frame's spare time";
+  EXPECT_EQ(GetSpritePictureWidth(2), 32) << "one a frame: the first asked comes last";
+  auto drawn = [](int sprite) {
+    ClearScreenColor(MakeRGB(0, 0, 255));
+    DrawSpriteAlpha(sprite, 3, 4);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 18; ++x) out.push_back(ScreenPixel(x, y));
+    return out;
+  };
+  const auto plain = drawn(1);
+  EXPECT_EQ(drawn(2), plain);
+  EXPECT_EQ(drawn(3), plain);
+  EXPECT_EQ(GetSpritePictureWidth(2), 12);
+  EXPECT_EQ(GetSpriteWidth(2), 12);
+  EXPECT_EQ(GetSpritePictureWidth(1), 32);
+  screen_state::DropAllTextures();
+  EXPECT_EQ(drawn(1), plain);
+  EXPECT_EQ(drawn(2), plain);
+  SetSpriteFiltering(0);
 }
 
 TEST_F(ScreenDraw, NumbersChosenByTheServiceAndCopies) {

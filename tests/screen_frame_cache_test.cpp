@@ -1,11 +1,25 @@
 // Frames that begin alike: once their first draws come from the frame cache, every frame must
-// still show exactly what drawing it directly shows, whatever changes between or inside frames.
+// still show exactly what drawing it directly shows, whatever changes between or inside frames;
+// a frame the screen shows already is not presented again, unless the window was painted over.
+#include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/screen/draw.h"
+#include "platform/system/events.h"
+#include "platform/internal.h"
 #include "tests/screen_test_util.h"
+
+int presents = 0;  // SDL_RenderPresent calls made by the screen
+
+// Counts the screen's presents on their way to SDL (the screen service is linked into this program).
+extern "C" void SDL_RenderPresent(SDL_Renderer* r) {
+  static auto next = reinterpret_cast<void (*)(SDL_Renderer*)>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+  ++presents;
+  if (next) next(r);
+}
 
 namespace {
 
@@ -128,6 +142,48 @@ TEST_F(FrameCache, ASpriteChangedBetweenOrWithinFramesShowsAsItIsAtEachDraw) {
   FreeSpriteSlot(3);
   Board();
   EXPECT_EQ(ScreenPixel(17, 1), 0x204060u);
+}
+
+TEST_F(FrameCache, AnUnchangedFrameIsPresentedOnceUntilItChangesOrTheWindowIsPaintedOver) {
+  auto presentsOf = [](void (*frame)(), int frames) {
+    const int before = presents;
+    for (int n = 0; n < frames; ++n) {
+      frame();
+      PresentFrame();
+    }
+    return presents - before;
+  };
+  auto board = [] { Board(); };
+  auto moved = [] {
+    Board();
+    DrawSpriteAlpha(4, 30, 40);
+  };
+  Board();
+  const uint32_t boardPixel = ScreenPixel(40, 45);
+  PresentFrame();
+  EXPECT_LE(presentsOf(board, 6), 4) << "presented until the cache holds the board";
+  EXPECT_EQ(presentsOf(board, 6), 0);
+  // A piece over the board: presented until the longer frame is cached and shown once.
+  EXPECT_EQ(presentsOf(moved, 1), 1);
+  EXPECT_LE(presentsOf(moved, 6), 4);
+  EXPECT_EQ(presentsOf(moved, 3), 0);
+  // Painted over: the next frame is presented although it has not changed, then no more.
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  e.window.windowID = Uint32(GetWindowHandle(0));
+  SDL_PushEvent(&e);
+  while (PollWindowEvent() != 0) {
+  }
+  EXPECT_EQ(presentsOf(moved, 1), 1);
+  EXPECT_EQ(presentsOf(moved, 2), 0);
+  // Frames not presented still count as frames, and the screen still shows them.
+  const uint64_t frames = platform_internal::FrameNumber();
+  presentsOf(moved, 2);
+  EXPECT_EQ(platform_internal::FrameNumber(), frames + 2);
+  moved();
+  EXPECT_EQ(ScreenPixel(31, 41), 0xFFFFFFu);
+  EXPECT_EQ(ScreenPixel(40, 45), boardPixel);
 }
 
 }  // namespace

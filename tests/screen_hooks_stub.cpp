@@ -16,4 +16,5 @@ bool FrameCapDisabled() {
 bool AppInForeground() { return true; }
 bool InitShouldFail(const char* service) { return false; }
 bool TakeRenderReset() { return false; }
+bool TakeRepaintOwed() { return false; }
 }  // namespace platform_internal

@@ -1,12 +1,15 @@
 // The frame cache: the draws a frame begins with, when they are the same frame after frame, come
-// from one picture of them in a render target instead of being drawn again.
+// from one picture of them in a render target instead of being drawn again. And the screen
+// layers: pictures composed from draws into render targets of their own.
 #include <SDL.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/internal.h"
 #include "platform/screen/screen_state.h"
+#include "platform/screen/sprite.h"
 
 using screen_state::DrawOp;
 
@@ -20,6 +23,7 @@ SDL_Texture* gCache = nullptr;
 bool gSkipping = false;          // this frame began with gCached's first gMatched draws, not yet made
 size_t gMatched = 0;
 size_t gLastPrefix = 0;          // the prefix the last frame shared with the one before it
+bool gShownIsCached = false;     // the last frame presented was the cache picture's draws and no more
 
 int ScreenW() { return platform_internal::ScreenPixelWidth(); }
 int ScreenH() { return platform_internal::ScreenPixelHeight(); }
@@ -31,6 +35,14 @@ void DrawCache(SDL_Renderer* r) {
   SDL_RenderCopy(r, gCache, nullptr, &all);
 }
 
+struct Layer {
+  SDL_Texture* texture = nullptr;
+  uint32_t handle = 0;   // this composition's; 0 while it is being composed
+  int w = 0, h = 0;
+};
+std::map<int, Layer> gLayers;
+Layer* gComposing = nullptr;
+
 bool CoversScreen(const DrawOp& op) {
   return op.x <= 0 && op.y <= 0 && int64_t(op.x) + op.w >= ScreenW() && int64_t(op.y) + op.h >= ScreenH();
 }
@@ -40,7 +52,7 @@ bool CoversScreen(const DrawOp& op) {
 bool WorthCaching(const std::vector<DrawOp>& ops, size_t n) {
   if (n < 2) return false;
   const DrawOp& first = ops[0];
-  bool setsAll = first.kind == DrawOp::Clear ||
+  bool setsAll = first.kind == DrawOp::Clear || (first.kind == DrawOp::Layer && CoversScreen(first)) ||
                  (first.mode == SDL_BLENDMODE_NONE && first.mod == 255 && CoversScreen(first));
   if (!setsAll) return false;
   const int64_t w = ScreenW(), h = ScreenH();
@@ -89,6 +101,10 @@ bool Build(SDL_Renderer* r, size_t n) {
 namespace screen_state {
 
 void SubmitDraw(const DrawOp& op) {
+  if (gComposing) {
+    RunDraw(op);
+    return;
+  }
   // Draws without a present in between (tests, tools) are not kept beyond a frame's worth.
   constexpr size_t kMostKept = size_t(1) << 16;
   if (gThisFrame.size() < kMostKept) gThisFrame.push_back(op);
@@ -114,8 +130,15 @@ void SettleDraws() {
   }
 }
 
-void EndFrameDraws() {
-  SettleDraws();
+bool EndFrameDraws(bool mustPresent) {
+  // Every draw of this frame came from the cache picture, and the screen shows that already: the
+  // frame is neither drawn nor presented again.
+  const bool unchanged = !mustPresent && gSkipping && gShownIsCached && gMatched == gCached.size() &&
+                         gThisFrame.size() == gMatched;
+  if (unchanged)
+    gSkipping = false;
+  else
+    SettleDraws();
   SDL_Renderer* r = Renderer();
   size_t prefix = 0;
   while (prefix < gThisFrame.size() && prefix < gLastFrame.size() && gThisFrame[prefix] == gLastFrame[prefix])
@@ -125,16 +148,19 @@ void EndFrameDraws() {
   // not pay for a picture each time.
   const bool fits = gCache && gCached.size() <= prefix;
   const bool longer = !fits || prefix > gCached.size();
-  if (longer && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix) && Usable(r)) {
+  static const bool cacheOn = !platform_internal::SpeedDeviceOff("framecache");
+  if (cacheOn && longer && prefix == gLastPrefix && WorthCaching(gThisFrame, prefix) && Usable(r)) {
     if (!Build(r, prefix)) DropFrameCache();
   } else if (!fits) {
     DropFrameCache();
   }
   gLastPrefix = prefix;
+  gShownIsCached = gCache != nullptr && gThisFrame.size() == gCached.size();
   gLastFrame.swap(gThisFrame);
   gThisFrame.clear();
   gMatched = 0;
   gSkipping = gCache != nullptr;
+  return !unchanged;
 }
 
 void DropFrameCache() {
@@ -142,7 +168,105 @@ void DropFrameCache() {
   gCache = nullptr;
   gCached.clear();
   gSkipping = false;
+  gShownIsCached = false;
   gMatched = 0;
 }
 
 }  // namespace screen_state
+
+namespace screen_state {
+
+bool ComposingLayer() { return gComposing != nullptr; }
+
+void TargetSize(int& width, int& height) {
+  width = gComposing ? gComposing->w : ScreenW();
+  height = gComposing ? gComposing->h : ScreenH();
+}
+
+void RunLayerDraw(const DrawOp& op) {
+  SDL_Renderer* r = Renderer();
+  for (auto& [n, layer] : gLayers) {
+    if (layer.handle != op.handle || !layer.texture || !r) continue;
+    SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(layer.texture, 255);
+    SDL_Rect box{op.x, op.y, op.w, op.h};
+    SDL_RenderCopy(r, layer.texture, nullptr, &box);
+    return;
+  }
+}
+
+bool LayerStillThere(uint32_t handle) {
+  for (auto& [n, layer] : gLayers)
+    if (layer.handle == handle && layer.texture) return true;
+  return false;
+}
+
+void DropLayers() {
+  EndScreenLayer();
+  for (auto& [n, layer] : gLayers)
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
+  gLayers.clear();
+}
+
+}  // namespace screen_state
+
+int BeginScreenLayer(int layer, int width, int height) {
+  SDL_Renderer* r = screen_state::Renderer();
+  if (gComposing || layer < 0 || !Usable(r) || !screen_pixels::SizeAcceptable(width, height)) return 0;
+  screen_state::SettleDraws();
+  Layer& l = gLayers[layer];
+  if (l.texture && (l.w != width || l.h != height)) {
+    SDL_DestroyTexture(l.texture);
+    l.texture = nullptr;
+  }
+  if (!l.texture)
+    l.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  l.w = width;
+  l.h = height;
+  l.handle = 0;
+  if (!l.texture || SDL_SetRenderTarget(r, l.texture) != 0) {
+    FreeScreenLayer(layer);
+    return 0;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  gComposing = &l;
+  return 1;
+}
+
+void EndScreenLayer() {
+  if (!gComposing) return;
+  gComposing->handle = screen_state::NewHandle();
+  gComposing = nullptr;
+  if (SDL_Renderer* r = screen_state::Renderer()) SDL_SetRenderTarget(r, nullptr);
+}
+
+int DrawScreenLayer(int layer, int x, int y) {
+  auto it = gLayers.find(layer);
+  if (gComposing || it == gLayers.end() || !it->second.texture || it->second.handle == 0 || !screen_state::Renderer())
+    return 0;
+  DrawOp op;
+  op.kind = DrawOp::Layer;
+  op.handle = it->second.handle;
+  op.x = x;
+  op.y = y;
+  op.w = it->second.w;
+  op.h = it->second.h;
+  screen_state::SubmitDraw(op);
+  return 1;
+}
+
+void FreeScreenLayer(int layer) {
+  if (layer == -1) {
+    screen_state::SettleDraws();
+    screen_state::DropLayers();
+    return;
+  }
+  auto it = gLayers.find(layer);
+  if (it == gLayers.end()) return;
+  screen_state::SettleDraws();
+  if (gComposing == &it->second) EndScreenLayer();
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  gLayers.erase(it);
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/screen/image.h"
+#include "platform/internal.h"
 #include "platform/screen/screen_state.h"
 
 using screen_pixels::Pixels;
@@ -169,7 +170,7 @@ void DecodePictureAhead(const void* data, int size) {
 }
 
 void FeedPicturesAhead(std::function<void()> feed) {
-  if (feed) ThePool().Feed(std::move(feed));
+  if (feed && !platform_internal::SpeedDeviceOff("ahead")) ThePool().Feed(std::move(feed));
 }
 
 void ForgetPicturesAhead() { ThePool().Stop(); }

@@ -2,15 +2,18 @@
 #include "platform/screen/screen.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "platform/system/event_state.h"
@@ -49,8 +52,36 @@ bool EnvIs(const char* name, const char* value) {
   return v && std::strcmp(v, value) == 0;
 }
 
-// An accelerated renderer when one comes up, else SDL's software renderer, whose presents are
-// much cheaper without the framebuffer's texture path.
+// The accelerated renderer runs on a rasteriser in software (no graphics device): there SDL's
+// own software renderer draws the same pictures for a fraction of the CPU (measured at the main
+// menu at rest: 1.5 cores against 0.2 on eight threads of llvmpipe).
+bool RasterisesInSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The renderer's context is current after its creation.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  std::string lower(reinterpret_cast<const char*>(name));
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// Without a graphics device to render on (no render node) the accelerated renderer could only be
+// a rasteriser in software: not trying it spares loading one (under X11 some 70 MB resident that
+// stay after it is dropped).
+bool GraphicsDevicePresent() {
+  for (int n = 128; n < 136; ++n)
+    if (access(("/dev/dri/renderD" + std::to_string(n)).c_str(), R_OK | W_OK) == 0) return true;
+  return access("/dev/nvidiactl", F_OK) == 0;
+}
+
+// An accelerated renderer when one comes up on a graphics device, else SDL's software renderer,
+// whose presents are much cheaper without the framebuffer's texture path.
 SDL_Renderer* MakeRenderer(SDL_Window* w, int presentMode, bool& software) {
   SDL_Renderer* r = nullptr;
   software = false;
@@ -58,11 +89,16 @@ SDL_Renderer* MakeRenderer(SDL_Window* w, int presentMode, bool& software) {
   // against 17 ms for the menu frame through the offscreen driver's EGL), unless asked otherwise.
   const char* driver = SDL_GetCurrentVideoDriver();
   bool headless = driver && std::strcmp(driver, "offscreen") == 0;
-  bool wantSoftware = EnvIs("LUMIVEX_SOFTWARE_RENDERER", "1") || (headless && !EnvIs("LUMIVEX_SOFTWARE_RENDERER", "0"));
+  bool wantSoftware = EnvIs("LUMIVEX_SOFTWARE_RENDERER", "1") ||
+                      ((headless || !GraphicsDevicePresent()) && !EnvIs("LUMIVEX_SOFTWARE_RENDERER", "0"));
   if (!wantSoftware) {
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (presentMode == ScreenPresentSynced) flags |= SDL_RENDERER_PRESENTVSYNC;
     r = SDL_CreateRenderer(w, -1, flags);
+    if (r && !EnvIs("LUMIVEX_SOFTWARE_RENDERER", "0") && RasterisesInSoftware(r)) {
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
   }
   if (!r) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -158,15 +194,6 @@ int WindowSlotFromSdlId(uint32_t id) {
 int InitSpriteSystem() {
   if (platform_internal::InitShouldFail("sprite")) return 0;
   if (!VideoUp() && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-  // The screen set-up that follows makes some 150 MB of pictures and copies (at 1920 x 1080).
-  screen_pixels::WarmPixelMemory(size_t(160) << 20);
-#ifdef __GLIBC__
-  // Blocks of a few megabytes that the renderer takes and gives back every frame (a frame's
-  // pixels on their way to the display) stay in the heap, its pages already in place, instead of
-  // fresh pages from the system each time: measured, that was half of a menu frame here.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
   if (!gWatchInstalled) {
     SDL_AddEventWatch(WatchDeviceReset, nullptr);
     gWatchInstalled = true;
@@ -323,19 +350,23 @@ void SetTargetFrameRate(int fps) {
 
 void PresentFrame() {
   if (platform_internal::TakeRenderReset()) gDeviceLost = true;
+  // A window painted over (exposed) is presented again even when its frame has not changed.
+  const bool repaint = platform_internal::TakeRepaintOwed();
   if (gScreenWindow) {
     if (gDeviceLost) RestoreDevice();
-    if (gRenderer && !gDeviceLost) {
-      screen_state::EndFrameDraws();
-      SDL_RenderPresent(gRenderer);
-    }
+    if (gRenderer && !gDeviceLost && screen_state::EndFrameDraws(repaint)) SDL_RenderPresent(gRenderer);
   }
+  // Pictures to be made at their display size use the time to the next frame (at least one a frame,
+  // the last of them well before it).
   if (gTargetFps > 0 && !platform_internal::FrameCapDisabled()) {
     auto period = std::chrono::nanoseconds(1000000000LL / gTargetFps);
     auto now = Clock::now();
     if (gNextFrame == Clock::time_point{} || now - gNextFrame > period) gNextFrame = now;
     gNextFrame += period;
-    if (gNextFrame > now) std::this_thread::sleep_until(gNextFrame);
+    screen_state::SettleKeptSprites(gNextFrame - std::chrono::milliseconds(4));
+    std::this_thread::sleep_until(gNextFrame);
+  } else {
+    screen_state::SettleKeptSprites(Clock::time_point{});
   }
   if (gScreenWindow && gFullScreen) platform_internal::PumpEvents();
   platform_internal::OnFramePresented();
@@ -356,6 +387,12 @@ void CloseScreenDevice() {
   gScreenWindow = nullptr;
   gFullScreen = false;
   gScreenW = gScreenH = 0;
+#ifdef __GLIBC__
+  // What the screen held (its sprites' textures, the renderer's buffers) goes back to the system
+  // now, not when the heap's top happens to shrink: a screen opened again does not keep the old
+  // one's pages as well.
+  malloc_trim(0);
+#endif
 }
 
 namespace platform_internal {
@@ -365,6 +402,5 @@ void ScreenShutdown() {
   CloseWindowSlot(-1);
   screen_state::ShutdownFonts();
   ForgetPicturesAhead();
-  screen_pixels::StopWarmingPixelMemory();
 }
 }  // namespace platform_internal

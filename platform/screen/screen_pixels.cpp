@@ -1,5 +1,6 @@
 // Pixel buffers, resampling and PNG decoding for the screen side.
 #include "platform/screen/screen_pixels.h"
+#include "platform/internal.h"
 
 #include <png.h>
 #include <sys/mman.h>
@@ -11,8 +12,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace screen_pixels {
 
@@ -35,12 +34,10 @@ constexpr size_t kPage = 4096;
 constexpr size_t kArenaFrom = size_t(64) << 10;
 // Address space of the arena (reserved, not committed); blocks beyond it come from the heap.
 constexpr size_t kArenaSize = size_t(1) << 30;
-constexpr size_t kWarmStep = size_t(2) << 20;
 constexpr size_t kHugePage = size_t(2) << 20;
 
 // The arena: one reserved range handed out front to back; a freed block is kept for the next
-// block of its size (the menus are rebuilt at the same sizes). Its front is warmed ahead of use by
-// a worker (WarmPixelMemory).
+// block of its size (the menus are rebuilt at the same sizes).
 class Arena {
  public:
 
@@ -62,45 +59,16 @@ class Arena {
   bool Put(void* p, size_t bytes) {
     char* c = static_cast<char*>(p);
     if (!base_ || c < base_ || c >= base_ + kArenaSize) return false;
-    // The block stays ours for its next use, but the kernel may take its pages back meanwhile:
-    // without this, a screen opened again at another size would keep every picture of the old
-    // size resident for good.
-    madvise(c, bytes, MADV_FREE);
+    // The block stays ours for its next use, but its pages go back to the system now: lazily
+    // freed pages would still count as resident, and a screen opened again at another size
+    // would keep every picture of the old size (and every scaling's scratch block) resident.
+    madvise(c, bytes, MADV_DONTNEED);
     std::lock_guard<std::mutex> hold(lock_);
     free_[bytes].push_back(c);
     return true;
   }
 
-  // Faults in the pages ahead of the arena's front, up to `bytes` from its start. Populating only
-  // maps pages that are not there yet and never writes to them, so a block handed out meanwhile
-  // keeps whatever its owner wrote.
-  void StartWarming(size_t bytes) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (warmer_.joinable() || !Reserve()) return;
-    char* base = base_;
-    size_t limit = std::min(bytes, kArenaSize);
-    try {
-      warmer_ = std::thread([this, base, limit] {
-        for (size_t at = top_.load() & ~(kPage - 1); at < limit && !stop_; at += kWarmStep) {
-          at = std::max(at, top_.load() & ~(kPage - 1));
-          if (at >= limit) break;
-          if (madvise(base + at, std::min(kWarmStep, limit - at), kPopulateWrite) != 0) break;
-        }
-      });
-    } catch (const std::system_error&) {
-      // Without the worker the pages are faulted in as they are first written.
-    }
-  }
-
-  void StopWarming() {
-    stop_ = true;
-    if (warmer_.joinable()) warmer_.join();
-    stop_ = false;
-  }
-
  private:
-  static constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14); refused before
-
   bool Reserve() {
     if (base_) return true;
     if (failed_) return false;
@@ -123,8 +91,6 @@ class Arena {
   bool failed_ = false;
   std::atomic<size_t> top_{0};
   std::map<size_t, std::vector<char*>> free_;
-  std::thread warmer_;
-  std::atomic<bool> stop_{false};
 };
 
 // Never destroyed: pictures held by other static objects are freed into it at the process's end.
@@ -135,11 +101,17 @@ Arena& TheArena() {
 
 size_t ArenaSize(size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
 
+bool ArenaOn() {
+  static const bool on = kUseArena && !platform_internal::SpeedDeviceOff("arena");
+  return on;
+}
+
+
 }  // namespace
 
 void* AllocateBlock(size_t bytes) {
   if (bytes == 0) bytes = 1;
-  if (kUseArena && bytes >= kArenaFrom)
+  if (ArenaOn() && bytes >= kArenaFrom)
     if (void* p = TheArena().Get(ArenaSize(bytes))) return p;
   void* p = std::malloc(bytes);
   if (!p) throw std::bad_alloc();
@@ -149,16 +121,8 @@ void* AllocateBlock(size_t bytes) {
 void FreeBlock(void* block, size_t bytes) {
   if (!block) return;
   if (bytes == 0) bytes = 1;
-  if (kUseArena && bytes >= kArenaFrom && TheArena().Put(block, ArenaSize(bytes))) return;
+  if (ArenaOn() && bytes >= kArenaFrom && TheArena().Put(block, ArenaSize(bytes))) return;
   std::free(block);
-}
-
-void WarmPixelMemory(size_t bytes) {
-  if (kUseArena) TheArena().StartWarming(bytes);
-}
-
-void StopWarmingPixelMemory() {
-  if (kUseArena) TheArena().StopWarming();
 }
 
 bool SizeAcceptable(int width, int height) {

@@ -1,6 +1,7 @@
 // Shared state of the screen-side modules (screen, sprites, drawing, fonts, pictures); never included by the game.
 #pragma once
 #include <climits>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +44,9 @@ struct Sprite {
   // The picture at its display size (alpha made from the key), rebuilt when stale; the picture
   // itself when that needs no change.
   std::shared_ptr<const screen_pixels::Pixels> shown;
+  bool shownLetGo = false;       // shown is current but its pixels were let go (they are in the texture)
+  int shownW = 0, shownH = 0;
+  bool keepShownOnly = false;    // once shown scaled, the shown pixels replace the picture
   uint64_t shownVersion = 0;
   int shownFilter = -1;
   bool shownOpaque = false;      // every shown pixel has alpha 255
@@ -58,18 +62,21 @@ struct Sprite {
 Sprite* FindSprite(int number);
 Sprite* FindSpriteByHandle(uint32_t handle);
 void DropAllTextures();          // before the renderer goes away; sprites upload again on next draw
+// Makes the pictures of sprites kept at their display size (KeepSpriteAtDisplaySize) that are not
+// shown yet: at least one, more while the clock is before `until`.
+void SettleKeptSprites(std::chrono::steady_clock::time_point until);
 void FreeAllSprites();
 
 // --- drawing on the screen (sprite.cpp, frame_cache.cpp) ---
 // One draw onto the screen, as the frame cache compares them: a picture is its sprite's handle
 // and the stamp of its shown picture, so a sprite drawn on or replaced draws as another.
 struct DrawOp {
-  enum Kind : uint8_t { Clear, Box, Picture } kind = Picture;
+  enum Kind : uint8_t { Clear, Box, Picture, Layer } kind = Picture;
   bool whole = false;          // Clear: the whole target, not just the box
   uint8_t mod = 255;           // Box: the colour's alpha; Picture: the alpha modulation
   int mode = 0;                // an SDL_BlendMode; 0 is none
   uint32_t colour = 0;         // Clear, Box: 0xRRGGBB
-  uint32_t handle = 0;         // Picture
+  uint32_t handle = 0;         // Picture; Layer: the layer's composition
   uint64_t stamp = 0;          // Picture
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const DrawOp&) const = default;
@@ -84,8 +91,16 @@ bool DrawStillPossible(const DrawOp& op);  // its sprite is there and shows what
 // draw still owed is made with the pictures as they were.
 void SubmitDraw(const DrawOp& op);
 void SettleDraws();
-void EndFrameDraws();     // before the present
+// Before the present; false when the frame is the one the screen shows already (every draw the
+// cache picture's, presented before), which then needs no present unless mustPresent.
+bool EndFrameDraws(bool mustPresent);
 void DropFrameCache();    // before the renderer goes, or when the view changes
+// Screen layers (frame_cache.cpp): while one is composed, draws go straight into it.
+bool ComposingLayer();
+void TargetSize(int& width, int& height);   // of the layer being composed, else of the screen
+void RunLayerDraw(const DrawOp& op);
+bool LayerStillThere(uint32_t handle);
+void DropLayers();        // before the renderer goes
 
 // --- screen (screen.cpp) ---
 SDL_Renderer* Renderer();        // nullptr when no screen is open

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <unordered_map>
 
@@ -21,6 +22,8 @@ std::map<int, std::unique_ptr<Sprite>> gSprites;
 std::unordered_map<uint32_t, Sprite*> gByHandle;
 int gNextSprite = screen_state::kFirstChosenNumber;
 bool gFiltering = false;
+// Sprites kept at their display size and not shown yet: settled in the frames' spare time.
+std::vector<int> gToSettle;
 
 void ReleaseTexture(Sprite& s) {
   if (s.texture) SDL_DestroyTexture(s.texture);
@@ -63,28 +66,35 @@ bool HasKeyColour(const Pixels& p) {
   return std::any_of(p.px.begin(), p.px.end(), [](uint32_t c) { return (c & 0x00FFFFFFu) == 0; });
 }
 
-// The picture at its display size, with the colour key turned into alpha. An unscaled picture that
-// needs no change is shown as it is, without a copy.
+// The shown picture's pixels: the picture at its display size, with the colour key turned into
+// alpha; the picture itself when that needs no change.
+std::shared_ptr<const Pixels> MakeShown(const Sprite& s, bool scaled) {
+  const bool keyNeeded = s.keyed && HasKeyColour(s.pic());
+  if (!scaled && !keyNeeded) return s.picture;
+  auto out = std::make_shared<Pixels>();
+  if (keyNeeded) {
+    Pixels k = s.pic();
+    for (uint32_t& p : k.px) p = (p & 0x00FFFFFFu) ? (p | 0xFF000000u) : 0u;
+    screen_pixels::Resample(k, s.displayW, s.displayH, gFiltering, *out);
+  } else {
+    screen_pixels::Resample(s.pic(), s.displayW, s.displayH, gFiltering, *out);
+  }
+  return out;
+}
+
+// Makes the shown picture current (its pixels, flags and stamp); an unscaled picture that needs no
+// change is shown as it is, without a copy. A copy is let go once it is in the texture (or never
+// needed there: a veil is drawn as a box), and made again only when the texture is.
 void EnsureShown(Sprite& s) {
   bool scaled = s.displayW != s.pic().width || s.displayH != s.pic().height;
   int filter = scaled ? (gFiltering ? 1 : 0) : -2;
-  if (s.shown && s.shownVersion == s.version && s.shownFilter == filter && s.shown->width == s.displayW &&
-      s.shown->height == s.displayH)
+  if ((s.shown || s.shownLetGo) && s.shownVersion == s.version && s.shownFilter == filter &&
+      s.shownW == s.displayW && s.shownH == s.displayH)
     return;
-  const bool keyNeeded = s.keyed && HasKeyColour(s.pic());
-  if (!scaled && !keyNeeded) {
-    s.shown = s.picture;
-  } else {
-    auto out = std::make_shared<Pixels>();
-    if (keyNeeded) {
-      Pixels k = s.pic();
-      for (uint32_t& p : k.px) p = (p & 0x00FFFFFFu) ? (p | 0xFF000000u) : 0u;
-      screen_pixels::Resample(k, s.displayW, s.displayH, gFiltering, *out);
-    } else {
-      screen_pixels::Resample(s.pic(), s.displayW, s.displayH, gFiltering, *out);
-    }
-    s.shown = std::move(out);
-  }
+  s.shown = MakeShown(s, scaled);
+  s.shownLetGo = false;
+  s.shownW = s.shown->width;
+  s.shownH = s.shown->height;
   s.shownOpaque = std::all_of(s.shown->px.begin(), s.shown->px.end(), [](uint32_t p) { return p >= 0xFF000000u; });
   const uint32_t first = s.shown->px.empty() ? 0 : s.shown->px[0];
   s.shownColour = first;
@@ -93,21 +103,37 @@ void EnsureShown(Sprite& s) {
   s.shownVersion = s.version;
   s.shownFilter = filter;
   ++s.shownStamp;
+  if (scaled && s.keepShownOnly) {
+    // Only this size is ever shown: the shown pixels become the picture, and the picture at its
+    // own size goes.
+    s.picture = std::const_pointer_cast<Pixels>(s.shown);
+    s.keyed = false;
+    s.shownFilter = -2;
+  } else if (s.shownUniform && s.shown != s.picture) {
+    s.shown.reset();
+    s.shownLetGo = true;
+  }
 }
 
 SDL_Texture* EnsureTexture(Sprite& s, SDL_Renderer* r) {
   EnsureShown(s);
   if (s.texture && s.textureStamp == s.shownStamp) return s.texture;
+  // The same pixels again, under the same stamp.
+  std::shared_ptr<const Pixels> shown = s.shown ? s.shown : MakeShown(s, s.shownFilter != -2);
   int tw = 0, th = 0;
   if (s.texture) SDL_QueryTexture(s.texture, nullptr, nullptr, &tw, &th);
-  if (!s.texture || tw != s.shown->width || th != s.shown->height) {
+  if (!s.texture || tw != shown->width || th != shown->height) {
     ReleaseTexture(s);
-    s.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s.shown->width,
-                                  s.shown->height);
+    s.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, shown->width,
+                                  shown->height);
     if (!s.texture) return nullptr;
   }
-  SDL_UpdateTexture(s.texture, nullptr, s.shown->px.data(), s.shown->width * 4);
+  SDL_UpdateTexture(s.texture, nullptr, shown->px.data(), shown->width * 4);
   s.textureStamp = s.shownStamp;
+  if (s.shown != s.picture) {
+    s.shown.reset();
+    s.shownLetGo = true;
+  }
   return s.texture;
 }
 
@@ -119,7 +145,8 @@ void Draw(int number, int x, int y, How how, int alpha) {
   Sprite* s = screen_state::FindSprite(number);
   if (!s || s->displayW <= 0 || s->displayH <= 0) return;
   if (!screen_pixels::SizeAcceptable(s->displayW, s->displayH)) return;
-  int sw = platform_internal::ScreenPixelWidth(), sh = platform_internal::ScreenPixelHeight();
+  int sw = 0, sh = 0;
+  screen_state::TargetSize(sw, sh);
   // Entirely off the screen: no scaling, no upload, no draw call.
   if (x >= sw || y >= sh || int64_t(x) + s->displayW <= 0 || int64_t(y) + s->displayH <= 0) return;
   if (how == How::Faded) {
@@ -190,10 +217,14 @@ void RunDraw(const DrawOp& op) {
       SDL_RenderCopy(r, t, nullptr, &box);
       return;
     }
+    case DrawOp::Layer:
+      RunLayerDraw(op);
+      return;
   }
 }
 
 bool DrawStillPossible(const DrawOp& op) {
+  if (op.kind == DrawOp::Layer) return LayerStillThere(op.handle);
   if (op.kind != DrawOp::Picture) return true;
   Sprite* s = FindSpriteByHandle(op.handle);
   if (!s) return false;
@@ -205,6 +236,7 @@ Pixels& Sprite::Edit() {
   SettleDraws();  // what the screen still owes may show this picture as it was
   // The shown picture may be this very buffer; it is rebuilt on the next draw anyway.
   if (shown == picture) shown.reset();
+  keepShownOnly = false;
   if (picture.use_count() > 1) picture = std::make_shared<Pixels>(*picture);
   return *picture;
 }
@@ -226,10 +258,24 @@ Sprite* FindSpriteByHandle(uint32_t handle) {
 
 void DropAllTextures() {
   DropFrameCache();
+  DropLayers();
   for (auto& [n, s] : gSprites) ReleaseTexture(*s);
 }
 
+void SettleKeptSprites(std::chrono::steady_clock::time_point until) {
+  bool first = true;
+  while (!gToSettle.empty() && (first || std::chrono::steady_clock::now() < until)) {
+    Sprite* s = FindSprite(gToSettle.back());
+    gToSettle.pop_back();
+    if (!s || !s->keepShownOnly || (s->displayW == s->pic().width && s->displayH == s->pic().height)) continue;
+    SettleDraws();  // the screen may still owe draws of it
+    EnsureShown(*s);
+    first = false;
+  }
+}
+
 void FreeAllSprites() {
+  gToSettle.clear();
   for (auto& [n, s] : gSprites) Release(*s);
   gSprites.clear();
   gByHandle.clear();
@@ -313,6 +359,13 @@ int GetSpritePictureHeight(int sprite) {
 void DrawSpriteOpaque(int sprite, int x, int y) { Draw(sprite, x, y, How::Opaque, 255); }
 void DrawSpriteAlpha(int sprite, int x, int y) { Draw(sprite, x, y, How::Alpha, 255); }
 void DrawSpriteFaded(int sprite, int x, int y, int alpha) { Draw(sprite, x, y, How::Faded, alpha); }
+
+void KeepSpriteAtDisplaySize(int sprite) {
+  Sprite* s = screen_state::FindSprite(sprite);
+  if (!s || s->keepShownOnly) return;
+  s->keepShownOnly = true;
+  gToSettle.push_back(sprite);
+}
 
 void SetSpriteFiltering(int on) {
   screen_state::SettleDraws();

@@ -33,6 +33,22 @@ void DrawSpriteOpaque(int sprite, int x, int y);            // colours only, alp
 void DrawSpriteAlpha(int sprite, int x, int y);             // blended by alpha (key pixels transparent)
 void DrawSpriteFaded(int sprite, int x, int y, int alpha);  // as DrawSpriteAlpha, alpha times a/255
 void SetSpriteFiltering(int on);   // 1: smooth scaling to the display size, 0: nearest pixel
+// The sprite is only ever shown at its display size from now on: once it is drawn scaled, its
+// picture becomes the shown one at that size (alpha made from the key), and the picture at its
+// own size is let go. For pictures that are not drawn on again; drawing on one ends this.
+void KeepSpriteAtDisplaySize(int sprite);
+
+// Screen layers: pictures the screen composes itself from sprite draws and keeps where it draws
+// from, so that many draws that move together cost one copy per frame. Between BeginScreenLayer
+// and EndScreenLayer the sprite draws go into the layer (black at first), in layer coordinates,
+// instead of onto the screen; BeginScreenLayer gives 0 where the screen keeps none (a scaled
+// view, no render targets), and the caller then draws onto the screen itself. DrawScreenLayer
+// copies the layer, opaque, with its top-left corner at (x, y); 0 when the layer is gone (never
+// made, freed, or lost with the renderer), to be composed again.
+int BeginScreenLayer(int layer, int width, int height);
+void EndScreenLayer();
+int DrawScreenLayer(int layer, int x, int y);
+void FreeScreenLayer(int layer);   // -1: every layer
 
 // Copies a rectangle of the back buffer (inside the screen) into the sprite, replacing it.
 int GrabScreenToSprite(int sprite, int x, int y, int width, int height);

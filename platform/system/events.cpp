@@ -30,6 +30,7 @@ uint64_t Frames = 0;
 bool Started = false;
 bool Scripted = false;
 bool RenderReset = false;
+bool RepaintOwed = false;   // a repaint came: the next present is made even for an unchanged frame
 
 struct DoubleClick {
   uint32_t timeMs = 500;
@@ -268,7 +269,10 @@ void MinimisedChanged(bool minimised) {
   QueueWindowEvent(minimised ? EventMinimized : EventRestored);
 }
 
-void RepaintNeeded() { QueueWindowEvent(EventRepaint); }
+void RepaintNeeded() {
+  RepaintOwed = true;
+  QueueWindowEvent(EventRepaint);
+}
 void CloseRequested() { QueueWindowEvent(EventCloseWindow); }
 
 }  // namespace platform_events
@@ -317,6 +321,12 @@ bool InitShouldFail(const char* service) {
     start = end + 1;
   }
   return false;
+}
+
+bool TakeRepaintOwed() {
+  bool r = platform_events::RepaintOwed;
+  platform_events::RepaintOwed = false;
+  return r;
 }
 
 bool TakeRenderReset() {

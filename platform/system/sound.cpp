@@ -345,7 +345,8 @@ std::shared_ptr<SoundData> DecodeOgg(const void* address, int size) {
   size_t frameBytes = static_cast<size_t>(channels) * 2;
   ogg_int64_t total = ov_seekable(&vf) ? ov_pcm_total(&vf, -1) : -1;
   bool knownLength = total > 0 && size_t(total) <= kMaxDecodedBytes / frameBytes;
-  if (knownLength && channels == MixChannels && rate == MixRate && ov_streams(&vf) == 1) {
+  if (knownLength && channels == MixChannels && rate == MixRate && ov_streams(&vf) == 1 &&
+      !platform_internal::SpeedDeviceOff("oggparallel")) {
     if (auto whole = DecodeOggInParallel(bytes, static_cast<size_t>(size), total)) return whole;
   }
 
