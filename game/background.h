@@ -13,6 +13,9 @@ struct BackgroundTile {
 extern std::vector<BackgroundTile> BackgroundTiles;
 // The screen layer that holds the grid composed as one picture (frame_draw.cpp).
 constexpr int BackgroundLayer = 1;
+// The gems are drawn dimmed to this opacity (of 255) over black, so that the logo and the panels
+// read first.
+constexpr int BackgroundTileAlpha = 120;
 // Counts the changes of which gems the grid holds (a build, a row replaced), not its scrolling.
 extern int BackgroundGems;
 

@@ -27,7 +27,8 @@ static bool DrawComposedBackground() {
     ClearScreenColor(MakeRGB(0, 0, 0));
   if (composedGems == BackgroundGems && DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0) return true;
   if (BeginScreenLayer(BackgroundLayer, rowLength * TileSize, rows * TileSize) == 0) return false;
-  for (const BackgroundTile& t : BackgroundTiles) DrawSpriteAlpha(t.Sprite, t.X - first.X, t.Y - first.Y);
+  for (const BackgroundTile& t : BackgroundTiles)
+    DrawSpriteFaded(t.Sprite, t.X - first.X, t.Y - first.Y, BackgroundTileAlpha);
   EndScreenLayer();
   composedGems = BackgroundGems;
   return DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0;
@@ -36,7 +37,7 @@ static bool DrawComposedBackground() {
 int DrawMenuBackground() {
   if (DrawComposedBackground()) return 0;
   ClearScreenColor(MakeRGB(0, 0, 0));
-  for (const BackgroundTile& t : BackgroundTiles) DrawSpriteAlpha(t.Sprite, t.X, t.Y);
+  for (const BackgroundTile& t : BackgroundTiles) DrawSpriteFaded(t.Sprite, t.X, t.Y, BackgroundTileAlpha);
   return 0;
 }
 

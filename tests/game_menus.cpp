@@ -786,7 +786,7 @@ TEST_P(DrawnMenus, TheComposedBackdropShowsWhatItsGemsDrawnOneByOneShow) {
       DrawMenuBackground();
       const Image composed = Grab();
       ClearScreenColor(MakeRGB(0, 0, 0));
-      for (const BackgroundTile& t : BackgroundTiles) DrawSpriteAlpha(t.Sprite, t.X, t.Y);
+      for (const BackgroundTile& t : BackgroundTiles) DrawSpriteFaded(t.Sprite, t.X, t.Y, BackgroundTileAlpha);
       const Image direct = Grab();
       ASSERT_EQ(composed.width, ScreenWidth);
       EXPECT_TRUE(composed.px == direct.px);
