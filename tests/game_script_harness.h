@@ -1,12 +1,10 @@
 // Runs the real program headless from a scratch copy of the game folder, with an input script
-// and the sound trace, and reads back what it leaves: shared by the scripted audio and keyboard
-// tests. Included once per test program, inside its anonymous namespace.
+// and the sound trace, and reads back what it leaves: the one fixture of every test that starts
+// the game (its runs, walk-throughs, keyboard, sound and settings screen), with the player's files
+// as the game reads and writes them. Included once per test program.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -14,12 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 #include "game/audio.h"
 #include "game/log.h"
@@ -44,11 +42,15 @@ namespace {
 constexpr int ScreenW = 1280;
 constexpr int ScreenH = 720;
 
+// Tests run in the build folder; its game folder is "Lumivex" there.
+std::string BuildDir() {
+  std::string d = Env("LUMIVEX_BUILD_DIR");
+  return d.empty() ? fs::current_path().string() : d;
+}
+
 std::string SourceGameDir() {
   std::string d = Env("LUMIVEX_GAME_DIR");
-  if (!d.empty()) return d;
-  std::string b = Env("LUMIVEX_BUILD_DIR");
-  return ((b.empty() ? fs::current_path() : fs::path(b)) / "Lumivex").string();
+  return d.empty() ? (fs::path(BuildDir()) / "Lumivex").string() : d;
 }
 
 // One line of the sound service's trace.
@@ -238,22 +240,66 @@ struct Script {
   }
 };
 
-// A copy of the game folder in a temporary folder, run headless on input scripts.
+// --- The player's files as the game reads and writes them ---
+
+// A preferences file. `saved` adds the comment line the game writes before the group.
+struct PrefsFields {
+  std::string language = "en_GB";
+  int music = 1, screen = 2, resolution = 1, sounds = 1, volume = 100;
+  bool saved = false;
+};
+std::string PrefsText(const PrefsFields& f) {
+  return std::string("\xEF\xBB\xBF\r\n") + (f.saved ? "; Lumivex Preferences\r\n" : "") +
+         "[Settings]\r\nLanguage = " + f.language + "\r\nMusic = " + std::to_string(f.music) +
+         "\r\nGameScreen = " + std::to_string(f.screen) + "\r\nResolution = " + std::to_string(f.resolution) +
+         "\r\nSounds = " + std::to_string(f.sounds) + "\r\nMusicVolume = " + std::to_string(f.volume) + "\r\n";
+}
+// What the game saves when it read no preferences: the defaults with the locale's fallback.
+[[maybe_unused]] const std::string DefaultPrefs = PrefsText({.saved = true});
+
+// Nine best scores as the score file holds them: mode outer, size inner, little-endian.
+[[maybe_unused]] std::string ScoreBytes(const int (&v)[4][4]) {
+  std::string s;
+  for (int m = 1; m <= 3; m++)
+    for (int z = 1; z <= 3; z++)
+      for (int b = 0; b < 4; b++) s.push_back(static_cast<char>((v[m][z] >> (8 * b)) & 0xFF));
+  return s;
+}
+
+// The best score of a mode and board size in a score file's bytes; INT_MIN when it is too short.
+[[maybe_unused]] int ScoreAt(const std::string& file, int mode, int size) {
+  size_t at = static_cast<size_t>(((mode - 1) * 3 + (size - 1)) * 4);
+  if (file.size() < at + 4) return INT_MIN;
+  uint32_t v = 0;
+  for (int b = 0; b < 4; b++) v |= static_cast<uint32_t>(static_cast<unsigned char>(file[at + b])) << (8 * b);
+  return static_cast<int>(v);
+}
+
+// What a started program left: its exit status (-1 when a signal ended it or it was killed) and
+// its stderr.
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+// A copy of the game folder in a temporary folder (beside it the user's data folder and home),
+// run headless on input scripts.
 class GameRun : public ::testing::Test {
  protected:
-  fs::path root, game;
+  fs::path root, game, xdg, home;
 
   void SetUp() override {
     const fs::path source = SourceGameDir();
     if (!fs::exists(source / "lumivex") || !fs::exists(source / "Lumivex.data"))
       GTEST_SKIP() << "the game folder is not built";
-    char tmpl[] = "/tmp/lumivex-h9-XXXXXX";
+    char tmpl[] = "/tmp/lumivex-run-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root = tmpl;
     game = root / "game";
-    fs::create_directories(game);
-    fs::create_directories(root / "home");
-    for (const char* f : {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"})
+    xdg = root / "xdg";
+    home = root / "home";
+    for (const fs::path& d : {game, xdg, home}) fs::create_directories(d);
+    for (const char* f : GameFiles)
       if (fs::exists(source / f)) fs::copy(source / f, game / f, fs::copy_options::overwrite_existing);
   }
 
@@ -261,12 +307,15 @@ class GameRun : public ::testing::Test {
     if (!root.empty()) fs::remove_all(root);
   }
 
+  // The files of the game folder the build makes.
+  static constexpr const char* GameFiles[] = {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"};
+
+  // The folder the game saves into when no preferences lie beside it.
+  fs::path UserDir() const { return xdg / "quiltmoor game studio" / "Lumivex"; }
+
   // Preferences beside the program: the game then saves everything (log, screenshots) there.
   void Prefs(int screen, int music, int sounds, int volume) {
-    WriteAll(game / "Lumivex.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = " +
-                                         std::to_string(music) + "\r\nGameScreen = " + std::to_string(screen) +
-                                         "\r\nResolution = 1\r\nSounds = " + std::to_string(sounds) +
-                                         "\r\nMusicVolume = " + std::to_string(volume) + "\r\n");
+    WriteAll(game / "Lumivex.prefs", PrefsText({.music = music, .screen = screen, .sounds = sounds, .volume = volume}));
   }
 
   Geometry Layout() {
@@ -275,17 +324,68 @@ class GameRun : public ::testing::Test {
     return MakeGeometry(logoHeight);
   }
 
-  // Runs the program with "/LOG" on the script. With stopAtGameEnd >= 0 the run is cut short once
-  // the trace shows a game's end from that frame on. Gives the exit status (-1 when cut short).
+  // What the program is started through (such as strace or a change of user); empty: directly.
+  std::vector<std::string> prefix;
+
+  // The program's command line and environment for a script (its lines), arguments and extra
+  // environment variables; the script is written to the test's folder.
+  std::pair<std::vector<std::string>, std::map<std::string, std::string>> Command(
+      const std::string& script, const std::vector<std::string>& args, const std::map<std::string, std::string>& extra) {
+    WriteAll(root / "script.txt", script);
+    std::map<std::string, std::string> env = {
+        {"SDL_VIDEODRIVER", "offscreen"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"HOME", home.string()},
+        {"XDG_DATA_HOME", xdg.string()},
+        {"TMPDIR", root.string()},
+        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
+        {"LUMIVEX_DESKTOP_SIZE", std::to_string(ScreenW) + "x" + std::to_string(ScreenH)},
+        {"PATH", Env("PATH")},
+    };
+    if (!Env("TZ").empty()) env["TZ"] = Env("TZ");
+    for (const auto& [k, v] : extra) env[k] = v;
+    std::vector<std::string> argv = prefix;
+    argv.push_back((game / "lumivex").string());
+    argv.insert(argv.end(), args.begin(), args.end());
+    return {argv, env};
+  }
+
+  // Starts the program on a script; Finish waits for it.
+  pid_t Start(const std::string& script, const std::vector<std::string>& args = {},
+              const std::map<std::string, std::string>& extra = {}) {
+    auto [argv, env] = Command(script, args, extra);
+    return StartProcess(argv, env, game, root / "stderr.txt");
+  }
+  RunResult Finish(pid_t pid, const std::function<bool()>& stop = {}) {
+    RunResult r;
+    r.status = WaitProcess(pid, std::chrono::minutes(3), stop);
+    r.err = ReadAll(root / "stderr.txt");
+    return r;
+  }
+
+  // The program on a script, with arguments and extra environment variables.
+  RunResult RunWith(const std::string& script, const std::vector<std::string>& args = {},
+                    const std::map<std::string, std::string>& extra = {}) {
+    return Finish(Start(script, args, extra));
+  }
+
+  // A scripted run: "/LOG", the fixed random seed and the sound trace. With stopAtGameEnd >= 0 the
+  // run is cut short once the trace shows a game's end from that frame on. Gives the exit status
+  // (-1 when cut short).
   int Run(const std::string& script, long stopAtGameEnd = -1) {
-    const int status = RunScript(script, stopAtGameEnd);
+    fs::remove(root / "trace.txt");
+    const pid_t pid = Start(script, {"/LOG"},
+                            {{"LUMIVEX_RANDOM_SEED", "20240305"}, {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()}});
+    std::function<bool()> stop;
+    if (stopAtGameEnd >= 0) stop = [&] { return GameEndFrame(Trace(), stopAtGameEnd) >= 0; };
+    const int status = Finish(pid, stop).status;
     KeepRun(status);
     return status;
   }
 
-  // With LUMIVEX_KEEP_RUNS naming a folder, every run leaves a copy of its script, its sound trace,
-  // its exit status and the files it wrote there, one folder per test and run, so that the runs of
-  // two builds can be compared (tests/tools/compare_runs.sh).
+  // With LUMIVEX_KEEP_RUNS naming a folder, every scripted run leaves a copy of its script, its
+  // sound trace, its exit status and the files it wrote there, one folder per test and run, so
+  // that the runs of two builds can be compared (tests/tools/compare_runs.sh).
   void KeepRun(int status) {
     const std::string keep = Env("LUMIVEX_KEEP_RUNS");
     if (keep.empty()) return;
@@ -297,87 +397,44 @@ class GameRun : public ::testing::Test {
     WriteAll(dir / "status.txt", std::to_string(status) + "\n");
     for (const char* f : {"script.txt", "trace.txt"})
       if (fs::exists(root / f)) fs::copy(root / f, dir / f);
-    const std::set<std::string> inputs = {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"};
+    const std::set<std::string> inputs(std::begin(GameFiles), std::end(GameFiles));
     for (const auto& e : fs::directory_iterator(game))
       if (e.is_regular_file() && !inputs.count(e.path().filename().string()))
         fs::copy(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
   }
   int keptRuns = 0;
 
-  int RunScript(const std::string& script, long stopAtGameEnd) {
-    WriteAll(root / "script.txt", script);
-    fs::remove(root / "trace.txt");
-    std::map<std::string, std::string> env = {
-        {"SDL_VIDEODRIVER", "offscreen"},
-        {"SDL_AUDIODRIVER", "dummy"},
-        {"HOME", (root / "home").string()},
-        {"XDG_DATA_HOME", (root / "home").string()},
-        {"TMPDIR", root.string()},
-        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
-        {"LUMIVEX_DESKTOP_SIZE", std::to_string(ScreenW) + "x" + std::to_string(ScreenH)},
-        {"LUMIVEX_RANDOM_SEED", "20240305"},
-        {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()},
-        {"PATH", Env("PATH")},
-    };
-    if (!Env("TZ").empty()) env["TZ"] = Env("TZ");
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<std::string> envStrings;
-      for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
-      KeepSanitizerOptions(envStrings);
-      std::vector<char*> envp;
-      for (auto& s : envStrings) envp.push_back(s.data());
-      envp.push_back(nullptr);
-      std::string program = (game / "lumivex").string();
-      std::string log = "/LOG";
-      char* args[] = {program.data(), log.data(), nullptr};
-      if (chdir(game.c_str()) != 0) _exit(127);
-      if (!freopen((root / "stderr.txt").c_str(), "w", stderr)) _exit(127);
-      if (!freopen("/dev/null", "w", stdout)) _exit(127);
-      execve(args[0], args, envp.data());
-      _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    int wstatus = 0;
-    for (;;) {
-      pid_t done = waitpid(pid, &wstatus, WNOHANG);
-      if (done == pid) return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-      bool stop = std::chrono::steady_clock::now() > deadline;
-      if (!stop && stopAtGameEnd >= 0) stop = GameEndFrame(ReadTrace(root / "trace.txt"), stopAtGameEnd) >= 0;
-      if (stop) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &wstatus, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-
   std::vector<TraceOp> Trace() { return ReadTrace(root / "trace.txt"); }
 
   // Sweeps the small board of the game that `s` started at gameStart until the game ends, and cuts
-  // the script there; the end's frame, or -1. A drop that ended the game is kept; an end at the
-  // close of a fade is not that frame's doing, so that frame's actions are dropped.
-  long PlayToTheEnd(Script& s, long gameStart, const Geometry& g) {
+  // the script there; the end's frame, or -1. `endSound`, when given, receives the sound that
+  // marked the end (5 game over, 7 a new best). A drop that ended the game is kept; an end at the
+  // close of a fade does not depend on that frame's actions, which are dropped so that they act on
+  // nothing afterwards.
+  long PlayToTheEnd(Script& s, long gameStart, const Geometry& g, int* endSound = nullptr) {
     s.Sweep(g, 2500);
     Run(s.Text(s.frame + 100), gameStart);
     std::vector<TraceOp> ops = Trace();
-    long end = GameEndFrame(ops, gameStart);
+    EXPECT_FALSE(FramesOf(ops, "play", 6, gameStart, gameStart).empty())
+        << "no click started the game at frame " << gameStart;
+    long end = GameEndFrame(ops, gameStart, endSound);
     if (end < 0) return -1;
     s.CutAt(end, !FramesOf(ops, "play", 3, end, end).empty());
     return end;
   }
 
-  // The text of the log the last run wrote into the game folder.
-  std::string Log() {
-    for (const auto& e : fs::directory_iterator(game)) {
+  // The one log file in dir, or "" when there is none.
+  std::string LogIn(const fs::path& dir) const {
+    if (!fs::exists(dir)) return "";
+    for (const auto& e : fs::directory_iterator(dir)) {
       std::string name = e.path().filename().string();
       if (name.rfind("Log ", 0) == 0 && e.path().extension() == ".log") return ReadAll(e.path());
     }
     return "";
   }
+  // The log the last scripted run wrote into the game folder.
+  std::string Log() const { return LogIn(game); }
 };
-
 
 [[maybe_unused]] void ToGameMusic(std::vector<std::string>& m, long at) {
   m.push_back(std::to_string(at) + " stop 0");

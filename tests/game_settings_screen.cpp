@@ -266,10 +266,7 @@ class SettingsRun : public GameRun {
  protected:
   // Preferences beside the program with a language and a window size of the test's choice.
   void PrefsWith(int screen, int resolution, const std::string& language = "en_GB") {
-    WriteAll(game / "Lumivex.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\nLanguage = " + language +
-                                         "\r\nMusic = 1\r\nGameScreen = " + std::to_string(screen) +
-                                         "\r\nResolution = " + std::to_string(resolution) +
-                                         "\r\nSounds = 1\r\nMusicVolume = 100\r\n");
+    WriteAll(game / "Lumivex.prefs", PrefsText({.language = language, .screen = screen, .resolution = resolution}));
   }
   int Logo1280() {
     const int h = LogoHeight((game / "Lumivex.data").string());
