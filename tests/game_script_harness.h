@@ -19,13 +19,16 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "game/assets.h"
 #include "game/audio.h"
 #include "game/log.h"
+#include "game/languages.h"
 #include "game/loop.h"
 #include "game/menus.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/settings_screen.h"
 #include "game/sounds.h"
 #include "game/startup.h"
 #include "platform/core/file.h"
@@ -34,6 +37,7 @@
 #include "platform/system/system.h"
 
 #include "tests/child_process.h"
+#include "tests/game_in_process.h"
 
 namespace fs = std::filesystem;
 
@@ -109,38 +113,78 @@ struct Point {
   int x, y;
 };
 
-// Where the items lie on a 1280 x 720 screen, from the game's own layout arithmetic.
+// The middle of an item's hover box.
+Point Middle(const MenuItem& m) { return {(m.X1 + m.X2) / 2, (m.Y1 + m.Y2) / 2}; }
+
+// The item records the game's builders make on a screen of a window size (its Resolution index),
+// built in this process on the real data through the settings screen's re-open.
+struct BuiltScreens {
+  int w = 0, h = 0;
+  MenuItem main[MainMenuItemCount + 1]{}, size[SizeMenuItemCount + 1]{}, mode[ModeMenuItemCount + 1]{};
+  MenuItem pause[PauseMenuItemCount + 1]{}, gameOver[GameOverItemCount + 1]{};
+  MenuItem quit[YesNoItemCount + 1]{}, abandon[YesNoItemCount + 1]{};
+  MenuItem help[BackItemCount + 1]{}, credits[BackItemCount + 1]{};
+  MenuItem settings[SettingsItemCount + 1]{};
+  int mainPanelY = 0;
+};
+
+// The game in this process, once a test asked for its screens; ended with the test program.
+bool gameInProcess = false;
+class GameInProcess : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (gameInProcess) EndGameInProcess();
+  }
+};
+::testing::Environment* const gameInProcessEnvironment = ::testing::AddGlobalTestEnvironment(new GameInProcess);
+
+// False when the game's data is missing or its screen does not open.
+[[maybe_unused]] bool BuildScreensInProcess(int resolution, BuiltScreens& out) {
+  if (!gameInProcess) {
+    if (!StartGameInProcess()) return false;
+    StartLanguages();
+    StartServices();
+    LoadFontAndSounds();
+    gameInProcess = true;
+  }
+  EditGameScreen = ScreenWindowed;
+  EditResolution = resolution;
+  ReopenScreen();
+  if (ScreenOpened == 0) return false;
+  out.w = ScreenWidth;
+  out.h = ScreenHeight;
+  std::copy(std::begin(MainMenuItems), std::end(MainMenuItems), out.main);
+  std::copy(std::begin(SizeMenuItems), std::end(SizeMenuItems), out.size);
+  std::copy(std::begin(ModeMenuItems), std::end(ModeMenuItems), out.mode);
+  std::copy(std::begin(PauseMenuItems), std::end(PauseMenuItems), out.pause);
+  std::copy(std::begin(GameOverItems), std::end(GameOverItems), out.gameOver);
+  std::copy(std::begin(QuitMenuItems), std::end(QuitMenuItems), out.quit);
+  std::copy(std::begin(AbandonMenuItems), std::end(AbandonMenuItems), out.abandon);
+  std::copy(std::begin(HelpItems), std::end(HelpItems), out.help);
+  std::copy(std::begin(CreditsItems), std::end(CreditsItems), out.credits);
+  std::copy(std::begin(SettingsItems), std::end(SettingsItems), out.settings);
+  out.mainPanelY = MainPanelY;
+  return true;
+}
+
+// Where the items lie on the 1280 x 720 screen: the menus' hover boxes as the game builds them,
+// the board and its buttons from the game's own layout arithmetic.
 struct Geometry {
-  int logoBottom = 0;
-  PanelDisplaySize main{}, square{}, page{};
+  BuiltScreens built;
   int tile = 0, boardTop = 0;
   Point pauseButton{}, slots[3]{};
 
-  Point Item(const PanelDisplaySize& p, int designHeight, int panelY, int row) const {
-    return {ScreenW / 2, panelY + p.Height * row / designHeight + p.StripHeight / 2};
-  }
-  int OverLogo(const PanelDisplaySize& p) const { return logoBottom - p.Height / 2; }
-  int Centred(const PanelDisplaySize& p) const { return ScreenH / 2 - p.Height / 2; }
   // 1 START, 2 QUICK GAME, 3 SETTINGS, 4 HELP, 5 CREDITS, 6 QUIT.
-  Point MainItem(int i) const { return Item(main, 1404, OverLogo(main), 300 + 160 * (i - 1)); }
-  Point SquareItem(int row, bool overBoard) const {
-    return Item(square, 1118, overBoard ? Centred(square) : OverLogo(square), row);
-  }
-  // The board-size and game-mode menus: items 1 to 3, 4 BACK.
-  Point SizeOrModeItem(int i) const {
-    const int rows[] = {0, 280, 440, 600, 840};
-    return SquareItem(rows[i], false);
-  }
+  Point MainItem(int i) const { return Middle(built.main[i]); }
+  // The board-size and game-mode menus (their items stand at the same places): 1 to 3, 4 BACK.
+  Point SizeOrModeItem(int i) const { return Middle(built.size[i]); }
   // 1 RESUME, 2 RESTART, 3 QUIT.
-  Point PauseItem(int i) const { return SquareItem(200 + 160 * i, true); }
+  Point PauseItem(int i) const { return Middle(built.pause[i]); }
   // 1 RETRY, 2 MENU.
-  Point GameOverItem(int i) const { return SquareItem(680 + 160 * (i - 1), true); }
-  Point YesNo(bool yes, bool overBoard) const {
-    Point p = SquareItem(860, overBoard);
-    p.x = ScreenW / 2 - square.Width / 2 + square.Width * (yes ? 150 : 880) / 1030;
-    return p;
-  }
-  Point PageBack() const { return Item(page, 1601, OverLogo(page), 1360); }
+  Point GameOverItem(int i) const { return Middle(built.gameOver[i]); }
+  Point YesNo(bool yes, bool overBoard) const { return Middle((overBoard ? built.abandon : built.quit)[yes ? 1 : 2]); }
+  // BACK on the help page and on the credits page, which stand at one place.
+  Point PageBack() const { return Middle(built.help[1]); }
   // A point 3/8 of a tile into a cell of a board with `columns` columns.
   Point Cell(int columns, int c, int r) const {
     return {ScreenW / 2 - columns * tile / 2 + c * tile + 3 * tile / 8, boardTop + r * tile + 3 * tile / 8};
@@ -150,7 +194,7 @@ struct Geometry {
   }
 };
 
-int LogoHeight(const std::string& pack) {
+[[maybe_unused]] int LogoHeight(const std::string& pack) {
   EnableBlzPackFormat();
   int n = OpenPackFile(-1, pack, BlzPackFormat);
   if (n == 0) return -1;
@@ -164,13 +208,17 @@ int LogoHeight(const std::string& pack) {
   return static_cast<int>(std::lround(static_cast<float>(static_cast<double>(ph) / pw * (ScreenW / 100.0 * 50.0))));
 }
 
-Geometry MakeGeometry(int logoHeight) {
+// The board-size and game-mode menus share their points, and so do the two pages' BACK items:
+// each point must lie inside both boxes.
+Geometry MakeGeometry() {
   Geometry g;
-  g.logoBottom = (ScreenH - logoHeight) / 2 + logoHeight;
-  g.main = MainPanelDisplaySize(ScreenH, MainDesignWidth, MainDesignHeight);
-  g.square = SquarePanelDisplaySize(g.main.Width);
-  g.page = PagePanelDisplaySize(ScreenH, PageDesignWidth, PageDesignHeight);
-  PrepareGame();
+  const bool built = BuildScreensInProcess(1, g.built);
+  EXPECT_TRUE(built) << "the game's screens could not be built in " << GameDir;
+  EXPECT_EQ(g.built.w, ScreenW);
+  EXPECT_EQ(g.built.h, ScreenH);
+  auto inside = [](Point p, const MenuItem& m) { return m.X1 < p.x && p.x < m.X2 && m.Y1 < p.y && p.y < m.Y2; };
+  for (int i = 1; i <= SizeMenuItemCount; i++) EXPECT_TRUE(inside(g.SizeOrModeItem(i), g.built.mode[i])) << "item " << i;
+  EXPECT_TRUE(inside(g.PageBack(), g.built.credits[1])) << "the credits page's BACK";
   ScreenWidth = ScreenW;
   ScreenHeight = ScreenH;
   ComputeLayout();
@@ -318,11 +366,7 @@ class GameRun : public ::testing::Test {
     WriteAll(game / "Lumivex.prefs", PrefsText({.music = music, .screen = screen, .sounds = sounds, .volume = volume}));
   }
 
-  Geometry Layout() {
-    int logoHeight = LogoHeight((game / "Lumivex.data").string());
-    EXPECT_GT(logoHeight, 0);
-    return MakeGeometry(logoHeight);
-  }
+  Geometry Layout() { return MakeGeometry(); }
 
   // What the program is started through (such as strace or a change of user); empty: directly.
   std::vector<std::string> prefix;
