@@ -350,7 +350,8 @@ void BuildQuitMenu() {
 static void DrawHelpText(int, const void*) {
   SetDrawingFont(GetFontHandle(FontHelpText));
   SetBackColor(ColourBackground);
-  DrawMarkupText(125, 284, 1022, 50, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
+  const TextArea& a = HelpTextArea;
+  DrawMarkupText(a.Left, a.Top, a.Right, a.LineHeight, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
 }
 
 void BuildHelpPage() {

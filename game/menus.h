@@ -48,6 +48,11 @@ constexpr int SquareDesignWidth = 1030, SquareDesignHeight = 1118;  // sprite 14
 constexpr int PageDesignWidth = 1272, PageDesignHeight = 1601;      // sprite 11
 constexpr int StripDesignWidth = 1030, StripDesignHeight = 90;      // sprite 83
 constexpr int BackStripDesignWidth = 1272, BackStripDesignHeight = 65;  // sprite 85
+// The help page's text: from (Left, Top), wrapping at Right, one line every LineHeight.
+struct TextArea {
+  int Left, Top, Right, LineHeight;
+};
+constexpr TextArea HelpTextArea = {125, 284, 1022, 50};
 
 // --- Display-size rules (pure arithmetic, shared by the builders and their tests) ---
 // A panel's display size and the display height of its item strips (their width is the panel's).

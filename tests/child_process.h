@@ -1,11 +1,21 @@
 // What the tests that start the real program share: whole-file reads and writes, the
-// environment, and the sanitizer settings the started program must keep.
+// environment, the sanitizer settings the started program must keep, and starting and waiting
+// for a program.
 #pragma once
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 inline std::string ReadAll(const std::filesystem::path& p) {
@@ -30,4 +40,47 @@ inline std::string Env(const char* name) {
 inline void KeepSanitizerOptions(std::vector<std::string>& envStrings) {
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* v = std::getenv(name)) envStrings.push_back(std::string(name) + "=" + v);
+}
+
+// --- Starting and waiting for a program ---
+
+// Starts argv with exactly the environment given (and the sanitizer settings above) in `cwd`;
+// stdout is dropped, stderr goes to `errFile`. The child's id.
+inline pid_t StartProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                          const std::filesystem::path& cwd, const std::filesystem::path& errFile) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<std::string> envStrings;
+    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+    KeepSanitizerOptions(envStrings);
+    std::vector<char*> envp, args;
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopy = argv;
+    for (auto& s : argCopy) args.push_back(s.data());
+    args.push_back(nullptr);
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (!freopen(errFile.c_str(), "w", stderr)) _exit(127);
+    if (!freopen("/dev/null", "w", stdout)) _exit(127);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits for a started program: its exit status, or -1 when a signal ended it. A program still
+// running after `limit`, or once `stop` (asked every 20 ms) says so, is killed (-1 too).
+inline int WaitProcess(pid_t pid, std::chrono::steady_clock::duration limit = std::chrono::minutes(3),
+                       const std::function<bool()>& stop = {}) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int wstatus = 0;
+  for (;;) {
+    if (waitpid(pid, &wstatus, WNOHANG) == pid) return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    if (std::chrono::steady_clock::now() > deadline || (stop && stop())) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "game/markup.h"
+#include "game/menus.h"
 #include "platform/core/file.h"
 #include "platform/pack/pack.h"
 #include "platform/core/prefs.h"
@@ -294,57 +297,39 @@ TEST_F(TextFit, ModeLabelFitsTheBarAtEveryTileSize) {
   }
 }
 
-// The help text laid out as the help page lays it out: words split at blanks, n{N} moves N
-// lines down, c{ and } mark highlights, a word that would pass the right edge starts a line.
-// Returns the top of the last line.
-int LayOutHelp(const std::string& text, double (*width)(const std::string&), int* highlights) {
-  const int left = 125, top = 284, right = 1022, line = 50;
-  double x = left;
-  int y = top;
-  int open = 0;
-  *highlights = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    start = end + 1;
-    if (word.size() >= 3 && word.compare(0, 2, "n{") == 0 && word.back() == '}') {
-      x = left;
-      y += std::atoi(word.c_str() + 2) * line;
-      continue;
-    }
-    std::string shown;
-    for (size_t i = 0; i < word.size(); ++i) {
-      if (word.compare(i, 2, "c{") == 0) {
-        ++open, ++*highlights, ++i;
-      } else if (word[i] == '}') {
-        --open;
-      } else {
-        shown += word[i];
-      }
-    }
-    const double w = width(shown);
-    if (x + w > right) {
-      x = left;
-      y += line;
-    }
-    x += w + width(" ");
-  }
-  EXPECT_EQ(open, 0) << "a highlight is left open";
-  return y;
+// The help text laid out by the help page's own walk over its text area, in the help text's
+// font (32 points): the top of the last line, how many highlights began, and whether the last
+// one was closed.
+struct HelpLayout {
+  int lastLine = 0, highlights = 0;
+  bool highlightOpen = false;
+};
+HelpLayout helpLayout;
+int (*helpMeasure)(const std::string&) = nullptr;
+HelpLayout LayOutHelp(const std::string& text, int (*measure)(const std::string&)) {
+  constexpr int Normal = 1, Highlight = 2;
+  helpLayout = {};
+  helpMeasure = measure;
+  const MarkupPainter painter = {measure, [](int x, int, const std::string& t) { return x + helpMeasure(t); },
+                                 [](int colour) {
+                                   if (colour == Highlight) ++helpLayout.highlights;
+                                   helpLayout.highlightOpen = colour == Highlight;
+                                 }};
+  const TextArea& a = HelpTextArea;
+  helpLayout.lastLine = WalkMarkupText(painter, a.Left, a.Top, a.Right, a.LineHeight, text, Normal, Highlight);
+  return helpLayout;
 }
 
 TEST_F(TextFit, HelpTextFitsAbovePageBackItem) {
   for (const char* code : kCodes) {
     SCOPED_TRACE(code);
     const Texts t = LoadTexts(SourceDir() + code + ".language");
-    int highlights = 0;
-    const int last = LayOutHelp(
-        t.at("tHelpTEXT"), [](const std::string& s) { return Width(s, Em(32)); }, &highlights);
+    const HelpLayout help =
+        LayOutHelp(t.at("tHelpTEXT"), [](const std::string& s) { return static_cast<int>(std::lround(Width(s, Em(32)))); });
     // The last line's letters end within the line, above the BACK strip at row 1360.
-    EXPECT_LE(last + 50, 1360);
-    EXPECT_GE(highlights, 5) << "the modes and keys stand out";
+    EXPECT_LE(help.lastLine + HelpTextArea.LineHeight, 1360);
+    EXPECT_GE(help.highlights, 5) << "the modes and keys stand out";
+    EXPECT_FALSE(help.highlightOpen) << "a highlight is left open";
   }
 }
 

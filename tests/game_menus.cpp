@@ -115,17 +115,6 @@ int LabelWidth(int font, const std::string& text) {
   return w;
 }
 
-void BuildAllScreens() {
-  BuildMainMenu();
-  BuildPauseMenu();
-  BuildCreditsPage();
-  BuildHelpPage();
-  BuildQuitMenu();
-  BuildSizeMenu();
-  BuildModeMenu();
-  BuildGameOverScreen(0, 1);
-}
-
 // The window sizes 1280x720, 1366x768 and 1920x1080 by their Resolution index.
 struct Screen {
   int resolution;
@@ -159,28 +148,17 @@ class MenuScreens : public ::testing::TestWithParam<Screen> {
     Open(GetParam().resolution);
     GameMode = 0;
     BoardSize = 0;
-    BuildAllScreens();
+    PrerenderScreens();
   }
 
-  // Opens the screen of a window size as the settings screen's re-open does.
+  // Opens the screen of a window size through the settings screen's re-open, which builds every
+  // screen there.
   static void Open(int resolution) {
     if (openResolution == resolution) return;
-    if (openResolution >= 0) {
-      FreeSpriteSlot(-1);
-      CloseScreenDevice();
-      CloseWindowSlot(0);
-    }
-    GameScreen = ScreenWindowed;
-    Resolution = resolution;
-    ChooseScreenSize();
-    OpenGameScreen();
+    EditGameScreen = ScreenWindowed;
+    EditResolution = resolution;
+    ReopenScreen();
     ASSERT_NE(ScreenOpened, 0);
-    ComputeLayout();
-    LoadPictures();
-    MakeGeneratedSprites();
-    CreateFonts();
-    FinishScreenSetup();
-    BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
     openResolution = resolution;
   }
 
@@ -471,18 +449,18 @@ TEST_P(MenuBuilders, EveryLanguageFitsItsPanels) {
     int stripHeight;
   };
   const Label labels[] = {
-      {"tMenuSTART", FontMenuItems, 90},       {"tMenuQUICKGAME", FontMenuItems, 90},
-      {"tMenuSETTINGS", FontMenuItems, 90},    {"tMenuHELP", FontMenuItems, 90},
-      {"tMenuCREDITS", FontMenuItems, 90},     {"tMenuQUIT", FontMenuItems, 90},
-      {"tBoardsizeSMALL", FontSizeItems, 90},  {"tBoardsizeMEDIUM", FontSizeItems, 90},
-      {"tBoardsizeLARGE", FontSizeItems, 90},  {"tBoardsizeBACK", FontSizeItems, 90},
-      {"tGamemodeEASY", FontModeItems, 90},    {"tGamemodeNORMAL", FontModeItems, 90},
-      {"tGamemodeUNPREDICTABLE", FontModeItems, 90}, {"tGamemodeBACK", FontModeItems, 90},
-      {"tInGameRESUME", FontMenuItems, 90},    {"tInGameRESTART", FontMenuItems, 90},
-      {"tInGameQUIT", FontMenuItems, 90},      {"tGameOverRETRY", FontMenuItems, 90},
-      {"tGameOverMENU", FontMenuItems, 90},    {"tQuitYES", FontYesNo, 90},
-      {"tQuitNO", FontYesNo, 90},              {"tHelpBACK", FontHelpBack, 65},
-      {"tCreditsBACK", FontCreditsBack, 65},
+      {"tMenuSTART", FontMenuItems, StripDesignHeight},       {"tMenuQUICKGAME", FontMenuItems, StripDesignHeight},
+      {"tMenuSETTINGS", FontMenuItems, StripDesignHeight},    {"tMenuHELP", FontMenuItems, StripDesignHeight},
+      {"tMenuCREDITS", FontMenuItems, StripDesignHeight},     {"tMenuQUIT", FontMenuItems, StripDesignHeight},
+      {"tBoardsizeSMALL", FontSizeItems, StripDesignHeight},  {"tBoardsizeMEDIUM", FontSizeItems, StripDesignHeight},
+      {"tBoardsizeLARGE", FontSizeItems, StripDesignHeight},  {"tBoardsizeBACK", FontSizeItems, StripDesignHeight},
+      {"tGamemodeEASY", FontModeItems, StripDesignHeight},    {"tGamemodeNORMAL", FontModeItems, StripDesignHeight},
+      {"tGamemodeUNPREDICTABLE", FontModeItems, StripDesignHeight}, {"tGamemodeBACK", FontModeItems, StripDesignHeight},
+      {"tInGameRESUME", FontMenuItems, StripDesignHeight},    {"tInGameRESTART", FontMenuItems, StripDesignHeight},
+      {"tInGameQUIT", FontMenuItems, StripDesignHeight},      {"tGameOverRETRY", FontMenuItems, StripDesignHeight},
+      {"tGameOverMENU", FontMenuItems, StripDesignHeight},    {"tQuitYES", FontYesNo, StripDesignHeight},
+      {"tQuitNO", FontYesNo, StripDesignHeight},              {"tHelpBACK", FontHelpBack, BackStripDesignHeight},
+      {"tCreditsBACK", FontCreditsBack, BackStripDesignHeight},
   };
   struct Line {
     const char* key;
@@ -525,10 +503,11 @@ TEST_P(MenuBuilders, EveryLanguageFitsItsPanels) {
     const MarkupPainter measuring = {MeasureTextWidth,
                                      [](int x, int, const std::string& t) { return x + MeasureTextWidth(t); },
                                      [](int) {}};
-    const int lastLine = WalkMarkupText(measuring, 125, 284, 1022, 50, GetText("tHelpTEXT"), 0, 0);
+    const TextArea& a = HelpTextArea;
+    const int lastLine = WalkMarkupText(measuring, a.Left, a.Top, a.Right, a.LineHeight, GetText("tHelpTEXT"), 0, 0);
     EndDrawing();
     FreeSpriteSlot(Scratch);
-    EXPECT_LE(lastLine + 50, 1360 - 20) << "help text";
+    EXPECT_LE(lastLine + a.LineHeight, 1360 - 20) << "help text";
   }
   ASSERT_EQ(LoadLanguage(archive, Language), 1);
 }
@@ -596,8 +575,7 @@ TEST_P(MenuBuilders, EveryTextKeepsItsLettersInsideItsPicture) {
   for (const LanguageListEntry& language : LanguageList) {
     SCOPED_TRACE(language.Code);
     ASSERT_EQ(LoadLanguage(archive, language.Code), 1);
-    BuildAllScreens();
-    BuildSettingsMenu();
+    PrerenderScreens();
 
     // The strips: each picture against the bare strip of its size.
     std::vector<std::pair<std::string, int>> strips;
@@ -655,10 +633,11 @@ TEST_P(MenuBuilders, EveryTextKeepsItsLettersInsideItsPicture) {
                                        return x + MeasureTextWidth(t);
                                      },
                                      [](int colour) { pieceColour = colour; }};
-    WalkMarkupText(recording, 125, 284, 1022, 50, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
+    const TextArea& a = HelpTextArea;
+    WalkMarkupText(recording, a.Left, a.Top, a.Right, a.LineHeight, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
     EndDrawing();
     FreeSpriteSlot(Scratch);
-    EXPECT_EQ(Differences(SpriteHelpPanel, PageDrawnBottomUp(FontHelpText), 284), 0) << "help text";
+    EXPECT_EQ(Differences(SpriteHelpPanel, PageDrawnBottomUp(FontHelpText), a.Top), 0) << "help text";
     for (int i = 0; i < CreditsLineCount; i++) {
       const std::string text = CreditsLines[i].Text ? CreditsLines[i].Text : GetText(CreditsLines[i].TextKey);
       pieces.push_back({PageDesignWidth / 2 - LabelWidth(FontCreditsText, text) / 2, CreditsLines[i].Row, text,
@@ -668,8 +647,7 @@ TEST_P(MenuBuilders, EveryTextKeepsItsLettersInsideItsPicture) {
     EXPECT_EQ(Differences(SpriteCreditsPanel, credits, CreditsLines[0].Row), 0) << "credit lines";
   }
   ASSERT_EQ(LoadLanguage(archive, Language), 1);
-  BuildAllScreens();
-  BuildSettingsMenu();
+  PrerenderScreens();
 }
 
 INSTANTIATE_TEST_SUITE_P(OneScreen, MenuBuilders, ::testing::Values(Screens[2]),

@@ -5,259 +5,78 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <functional>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "tests/child_process.h"
-
-namespace fs = std::filesystem;
+#include "platform/pack/pack.h"
+#include "tests/game_script_harness.h"
 
 namespace {
 
-// Tests run in the build folder; its game folder is "Lumivex" there.
-std::string BuildDir() {
-  std::string d = Env("LUMIVEX_BUILD_DIR");
-  return d.empty() ? fs::current_path().string() : d;
+// Preferences beside the program as the game saves them, in a screen mode.
+std::string PrefsWith(int gameScreen) { return PrefsText({.screen = gameScreen, .resolution = 0, .saved = true}); }
+
+// The player's best scores before a run: nine different values.
+constexpr int PlayerScores[4][4] = {{}, {0, 100, 201, 302}, {0, 403, 504, 605}, {0, 706, 807, 908}};
+
+// The frame count of the logo's slide on the 1280 x 720 screen, from the logo's own picture size.
+int SlideMoves(const fs::path& pack) {
+  const int h3 = LogoHeight(pack.string());
+  if (h3 <= 0) return -1;
+  int y0 = ScreenH / 2 - h3 / 2;
+  int step = y0 / 25 > 0 ? y0 / 25 : 1;
+  int k = 1;
+  while (k * step <= y0) k++;
+  return k;
 }
 
-std::string SourceGameDir() {
-  std::string d = Env("LUMIVEX_GAME_DIR");
-  return d.empty() ? (fs::path(BuildDir()) / "Lumivex").string() : d;
+int LogFilesIn(const fs::path& dir) {
+  int n = 0;
+  if (!fs::exists(dir)) return 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("Log ", 0) == 0) n++;
+  return n;
 }
 
-struct RunResult {
-  int status = -1;  // exit status, or -1 when killed by a signal
-  std::string err;  // stderr
-};
+using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// Starts argv with exactly the environment given; stdout is dropped, stderr kept. The child's id.
-pid_t Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const fs::path& cwd, const fs::path& errFile) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<std::string> envStrings;
-    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
-    KeepSanitizerOptions(envStrings);
-    std::vector<char*> envp, args;
-    for (auto& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argCopy = argv;
-    for (auto& s : argCopy) args.push_back(s.data());
-    args.push_back(nullptr);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    if (!freopen(errFile.c_str(), "w", stderr)) _exit(127);
-    if (!freopen("/dev/null", "w", stdout)) _exit(127);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-RunResult Wait(pid_t pid, const fs::path& errFile) {
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  RunResult r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  r.err = ReadAll(errFile);
-  return r;
-}
-
-// Runs argv with exactly the environment given; stdout is dropped, stderr kept.
-RunResult Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                const fs::path& cwd, const fs::path& errFile) {
-  return Wait(Start(argv, env, cwd, errFile), errFile);
-}
-
-// Width and height of a PNG from its header.
-bool PngSize(const std::string& png, int& w, int& h) {
-  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return false;
-  auto be32 = [&](size_t at) {
-    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-  };
-  w = be32(16);
-  h = be32(20);
-  return w > 0 && h > 0;
-}
-
-const char* const PackEntries[] = {
-    "TimeandSpace-Regular.ttf", "music1.ogg", "music2.ogg", "chime_bell_positive_ring_01.ogg",
-    "collect_item_hurry_out_of_time_01.ogg", "game_over_dark_bell_chime_01.ogg",
-    "points_ticker_bonus_score_reward_single_05.ogg", "coin_ring_quarnel_item_02.ogg",
-    "ui_menu_popup_01.ogg", "vdr_3x2.png", "vdr_4x3.png", "vdr_5x4.png", "vdr_16x9.png",
-    "vdr_16x10.png", "vdr_17x9.png", "shadow.png", "pointer.png", "logo.png", "credits.png",
-    "quit.png", "mainmenu.png", "settings.png", "menu_template.png", "settings_template.png",
-    "credits_template.png", "frame_left.png", "frame_right.png", "frame_top.png",
-    "frame_bottom.png", "decor_top_left.png", "decor_top_right.png", "decor_bottom_left.png",
-    "decor_bottom_right.png", "gui_complex_left.png", "gui_complex_right.png", "gui_quit.png",
-    "gui_quit_active.png"};
-
-std::vector<std::string> AllPackEntries() {
-  std::vector<std::string> names(std::begin(PackEntries), std::end(PackEntries));
-  char buf[32];
-  for (int i = 0; i <= 11; i++) {
-    snprintf(buf, sizeof buf, "s%02d.png", i);
-    names.push_back(buf);
-  }
-  for (int k = 1; k <= 11; k++) {
-    snprintf(buf, sizeof buf, "%02d.png", k);
-    names.push_back(buf);
-    snprintf(buf, sizeof buf, "shape%02d.png", k);
-    names.push_back(buf);
-    snprintf(buf, sizeof buf, "gui_shape %02d.png", k);
-    names.push_back(buf);
-  }
-  return names;
-}
-
-const char* const DefaultPrefs =
-    "\xEF\xBB\xBF\r\n; Lumivex Preferences\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = 1\r\n"
-    "GameScreen = 2\r\nResolution = 1\r\nSounds = 1\r\nMusicVolume = 100\r\n";
-
-std::string PrefsWith(int gameScreen) {
-  return "\xEF\xBB\xBF\r\n; Lumivex Preferences\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = 1\r\n"
-         "GameScreen = " + std::to_string(gameScreen) +
-         "\r\nResolution = 0\r\nSounds = 1\r\nMusicVolume = 100\r\n";
-}
-
-// Nine best scores as the score file holds them.
-std::string ScoreBytes() {
-  std::string s;
-  for (int i = 0; i < 9; i++) {
-    int v = 100 * (i + 1) + i;
-    for (int b = 0; b < 4; b++) s.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
-  }
-  return s;
-}
-
-class GameRun : public testing::Test {
- protected:
-  fs::path root, game, xdg, home;
-
-  void SetUp() override {
-    const fs::path source = SourceGameDir();
-    if (!fs::exists(source / "lumivex") || !fs::exists(source / "Lumivex.data"))
-      GTEST_SKIP() << "the game folder is not built";
-    char tmpl[] = "/tmp/lumivex-run-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    game = root / "game";
-    xdg = root / "xdg";
-    home = root / "home";
-    fs::create_directories(game);
-    fs::create_directories(xdg);
-    fs::create_directories(home);
-    for (const char* f : {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"})
-      if (fs::exists(source / f)) fs::copy(source / f, game / f, fs::copy_options::overwrite_existing);
-  }
-
-  void TearDown() override {
-    if (!root.empty()) fs::remove_all(root);
-  }
-
-  fs::path UserDir() const { return xdg / "quiltmoor game studio" / "Lumivex"; }
-
-  // The program's command line and environment for a script (its lines), arguments and extra
-  // environment variables.
-  std::pair<std::vector<std::string>, std::map<std::string, std::string>> Command(
-      const std::string& script, const std::vector<std::string>& args, const std::map<std::string, std::string>& extra) {
-    WriteAll(root / "script.txt", script);
-    std::map<std::string, std::string> env = {
-        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"},
-        {"XDG_DATA_HOME", xdg.string()},  {"HOME", home.string()},
-        {"TMPDIR", root.string()},        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
-        {"LUMIVEX_DESKTOP_SIZE", "1280x720"}, {"PATH", Env("PATH")},
-    };
-    for (const auto& [k, v] : extra) env[k] = v;
-    std::vector<std::string> argv = prefix;
-    argv.push_back((game / "lumivex").string());
-    argv.insert(argv.end(), args.begin(), args.end());
-    return {argv, env};
-  }
-
-  // The program with a script (its lines), arguments and extra environment variables.
-  RunResult Run(const std::string& script, std::vector<std::string> args = {},
-                std::map<std::string, std::string> extra = {}) {
-    auto [argv, env] = Command(script, args, extra);
-    return Spawn(argv, env, game, root / "stderr.txt");
-  }
-
-  // What the program is started through (such as strace or a change of user); empty: directly.
-  std::vector<std::string> prefix;
-
-  // The one log file in dir, or "" when there is none.
-  std::string LogIn(const fs::path& dir) const {
-    if (!fs::exists(dir)) return "";
-    for (const auto& e : fs::directory_iterator(dir)) {
-      std::string n = e.path().filename().string();
-      if (n.rfind("Log ", 0) == 0 && e.path().extension() == ".log") return ReadAll(e.path());
+// The entries of a data pack, in order, with their bytes; empty when it cannot be read whole.
+Entries ReadPack(const fs::path& path) {
+  Entries entries;
+  EnableBlzPackFormat();
+  const int pack = OpenPackFile(-1, path.string(), BlzPackFormat);
+  if (pack == 0) return entries;
+  ExaminePackEntries(pack);
+  while (AdvancePackEntry(pack)) {
+    std::string data(static_cast<size_t>(CurrentPackEntrySize(pack)), '\0');
+    if (ExtractPackEntryToMemory(pack, data.data(), static_cast<int>(data.size()), "") != static_cast<int>(data.size())) {
+      entries.clear();
+      break;
     }
-    return "";
+    entries.emplace_back(CurrentPackEntryName(pack), data);
   }
+  ClosePackFile(pack);
+  return entries;
+}
 
-  int LogFilesIn(const fs::path& dir) const {
-    int n = 0;
-    if (!fs::exists(dir)) return 0;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind("Log ", 0) == 0) n++;
-    return n;
-  }
-
-  // The frame count of the logo's slide for a screen height, from the logo's own picture size.
-  int SlideMoves(int width, int height) {
-    std::string logo = ExtractEntry("logo.png");
-    int pw = 0, ph = 0;
-    if (!PngSize(logo, pw, ph)) return -1;
-    int h3 = static_cast<int>(std::lround(static_cast<float>(static_cast<double>(ph) / pw * (width / 100.0 * 50.0))));
-    int y0 = height / 2 - h3 / 2;
-    int step = y0 / 25 > 0 ? y0 / 25 : 1;
-    int k = 1;
-    while (k * step <= y0) k++;
-    return k;
-  }
-
-  std::string PackTool() const { return (fs::path(BuildDir()) / "lumivex-pack").string(); }
-
-  std::string ExtractEntry(const std::string& name) {
-    fs::path out = root / ("entry-" + name);
-    RunResult r = Spawn({PackTool(), "extract", (game / "Lumivex.data").string(), name, out.string()},
-                        {{"PATH", Env("PATH")}}, root, root / "pack-stderr.txt");
-    if (r.status != 0) return "";
-    return ReadAll(out);
-  }
-
-  // Rebuilds the game's pack without one entry.
-  void DropPackEntry(const std::string& missing) {
-    fs::path parts = root / "parts";
-    fs::create_directories(parts);
-    std::vector<std::string> create = {PackTool(), "create", (root / "Lumivex.data").string()};
-    for (const std::string& name : AllPackEntries()) {
-      if (name == missing) continue;
-      fs::path out = parts / name;
-      RunResult r = Spawn({PackTool(), "extract", (game / "Lumivex.data").string(), name, out.string()},
-                          {{"PATH", Env("PATH")}}, root, root / "pack-stderr.txt");
-      ASSERT_EQ(r.status, 0) << "extracting " << name;
-      create.push_back(name + "=" + out.string());
-    }
-    RunResult r = Spawn(create, {{"PATH", Env("PATH")}}, root, root / "pack-stderr.txt");
-    ASSERT_EQ(r.status, 0) << ReadAll(root / "pack-stderr.txt");
-    fs::copy(root / "Lumivex.data", game / "Lumivex.data", fs::copy_options::overwrite_existing);
-  }
-};
+// A data pack of the given entries, at the level the build packs the game's data with.
+bool WritePack(const fs::path& path, const Entries& entries) {
+  const int pack = CreatePackFile(-1, path.string(), 9);
+  if (pack == 0) return false;
+  bool whole = true;
+  for (const auto& [name, data] : entries)
+    whole = whole && AddPackEntry(pack, data.data(), static_cast<int>(data.size()), name) == 1;
+  ClosePackFile(pack);
+  return whole;
+}
 
 // The first frames show the splash for 101 active frames, then the intro: the logo stands for
 // 100 frames and slides up; Escape ends the program only once the main menu is reached. A key
@@ -265,12 +84,12 @@ class GameRun : public testing::Test {
 // events, so each active pass presents exactly once.
 TEST_F(GameRun, SplashAndIntroLeadToTheMainMenu) {
   WriteAll(game / "Lumivex.prefs", PrefsWith(0));
-  int k = SlideMoves(1280, 720);
+  int k = SlideMoves(game / "Lumivex.data");
   ASSERT_GT(k, 0);
   const int menuPass = 200 + k;
-  RunResult early = Run(std::to_string(menuPass - 2) + " key ESCAPE\n" + std::to_string(menuPass + 20) + " limit\n");
+  RunResult early = RunWith(std::to_string(menuPass - 2) + " key ESCAPE\n" + std::to_string(menuPass + 20) + " limit\n");
   EXPECT_EQ(early.status, 2) << "Escape during the intro must not end the game";
-  RunResult onTime = Run(std::to_string(menuPass - 1) + " key ESCAPE\n" + std::to_string(menuPass + 20) + " limit\n");
+  RunResult onTime = RunWith(std::to_string(menuPass - 1) + " key ESCAPE\n" + std::to_string(menuPass + 20) + " limit\n");
   EXPECT_EQ(onTime.status, 0) << onTime.err;
 }
 
@@ -278,14 +97,14 @@ TEST_F(GameRun, SplashAndIntroLeadToTheMainMenu) {
 // An inactive pass presents twice, so 30 frames away are 15 passes that do not count.
 TEST_F(GameRun, InactiveFramesDoNotCount) {
   WriteAll(game / "Lumivex.prefs", PrefsWith(0));
-  int k = SlideMoves(1280, 720);
+  int k = SlideMoves(game / "Lumivex.data");
   ASSERT_GT(k, 0);
   const int away = 30;
   const int menuFrame = 200 + k + away;
   std::string script = "10 deactivate\n" + std::to_string(10 + away) + " activate\n";
-  RunResult early = Run(script + std::to_string(menuFrame - 2) + " key ESCAPE\n" + std::to_string(menuFrame + 40) + " limit\n");
+  RunResult early = RunWith(script + std::to_string(menuFrame - 2) + " key ESCAPE\n" + std::to_string(menuFrame + 40) + " limit\n");
   EXPECT_EQ(early.status, 2);
-  RunResult onTime = Run(script + std::to_string(menuFrame - 1) + " key ESCAPE\n" + std::to_string(menuFrame + 40) + " limit\n");
+  RunResult onTime = RunWith(script + std::to_string(menuFrame - 1) + " key ESCAPE\n" + std::to_string(menuFrame + 40) + " limit\n");
   EXPECT_EQ(onTime.status, 0) << onTime.err;
 }
 
@@ -293,11 +112,11 @@ TEST_F(GameRun, InactiveFramesDoNotCount) {
 // scores read at start-up written back unchanged, in the user's folder.
 TEST_F(GameRun, EscapeOnTheMenuSavesBothFiles) {
   fs::create_directories(UserDir());
-  WriteAll(UserDir() / "Lumivex.scores", ScoreBytes());
-  RunResult r = Run("300 keydown ESCAPE\n301 keyup ESCAPE\n400 limit\n");
+  WriteAll(UserDir() / "Lumivex.scores", ScoreBytes(PlayerScores));
+  RunResult r = RunWith("300 keydown ESCAPE\n301 keyup ESCAPE\n400 limit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
   EXPECT_FALSE(fs::exists(game / "Lumivex.prefs"));
 }
 
@@ -308,7 +127,7 @@ TEST_F(GameRun, CloseInAWindowSavesBesideTheProgram) {
     SCOPED_TRACE(mode);
     fs::remove(game / "Lumivex.scores");
     WriteAll(game / "Lumivex.prefs", PrefsWith(mode));
-    RunResult r = Run("5 close\n50 limit\n");
+    RunResult r = RunWith("5 close\n50 limit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), PrefsWith(mode));
     EXPECT_EQ(ReadAll(game / "Lumivex.scores"), std::string(36, '\0'));
@@ -368,7 +187,7 @@ TEST_F(GameRun, LogOfTheStartUp) {
     SCOPED_TRACE(d.size);
     fs::remove_all(xdg);
     fs::create_directories(xdg);
-    RunResult r = Run("3 close\n20 limit\n", {"/LOG"}, {{"LANG", "pt_BR.UTF-8"}, {"LUMIVEX_DESKTOP_SIZE", d.size}});
+    RunResult r = RunWith("3 close\n20 limit\n", {"/LOG"}, {{"LANG", "pt_BR.UTF-8"}, {"LUMIVEX_DESKTOP_SIZE", d.size}});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = LogIn(UserDir());
     ASSERT_FALSE(log.empty());
@@ -381,7 +200,7 @@ TEST_F(GameRun, LogOfTheStartUp) {
 TEST_F(GameRun, LogSwitch) {
   const std::vector<std::vector<std::string>> noLog = {{}, {"/log"}, {"-x", "/LOG"}};
   for (const auto& args : noLog) {
-    RunResult r = Run("3 close\n20 limit\n", args);
+    RunResult r = RunWith("3 close\n20 limit\n", args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(LogFilesIn(UserDir()), 0) << (args.empty() ? "" : args[0]);
   }
@@ -410,58 +229,67 @@ const FatalCase FatalCases[] = {
     {"font", nullptr, "TimeandSpace-Regular.ttf", -1, "Load asset (font):\t\tFAILED", "MessageBox: Lumivex::"},
 };
 
-TEST_F(GameRun, FatalPathsSaveNothing) {
-  for (const FatalCase& c : FatalCases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(UserDir());
-    fs::remove(game / "Lumivex.prefs");
-    fs::remove(game / "Lumivex.scores");
-    for (const char* f : {"Lumivex.data"}) fs::copy(fs::path(SourceGameDir()) / f, game / f,
-                                                    fs::copy_options::overwrite_existing);
-    if (c.dropEntry) DropPackEntry(c.dropEntry);
-    if (HasFatalFailure()) return;
-    fs::path saveDir = UserDir();
-    if (c.gameScreen >= 0) {
-      WriteAll(game / "Lumivex.prefs", PrefsWith(c.gameScreen));
-      saveDir = game;
-    }
-    std::map<std::string, std::string> extra;
-    if (c.failInit) extra["LUMIVEX_FAIL_INIT"] = c.failInit;
-    RunResult r = Run("100 close\n200 limit\n", {"/LOG"}, extra);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find(c.boxText), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(saveDir / "Lumivex.scores"));
-    if (c.gameScreen >= 0) {
-      EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), PrefsWith(c.gameScreen));
-    } else {
-      EXPECT_FALSE(fs::exists(saveDir / "Lumivex.prefs"));
-    }
-    std::string log = LogIn(saveDir);
-    ASSERT_FALSE(log.empty());
-    if (c.logLine) {
-      std::string tail = std::string(c.logLine) + "\r\n";
-      ASSERT_GE(log.size(), tail.size());
-      EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
-    } else {
-      EXPECT_EQ(log.find("Opening screen"), std::string::npos);
-      EXPECT_EQ(log.find("GameScreen:"), std::string::npos);
-    }
-    // A sound that fails ends the start before the screen opens, whatever the screen did
-    // meanwhile: the log says nothing of it.
-    if (c.dropEntry && std::string(c.dropEntry).ends_with(".ogg")) {
-      EXPECT_EQ(log.find("Opening screen"), std::string::npos);
-      EXPECT_NE(log.find("Load asset (coin_ring_quarnel_item_02.ogg):\t\tOK\r\n"), std::string::npos);
-    }
-    // A service that fails stops the start of every later one.
-    if (c.failInit && std::string(c.failInit) == "keyboard") {
-      EXPECT_EQ(log.find("InitMouse:"), std::string::npos);
-    }
+// CTest lists each case by its name.
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+
+class FatalPath : public GameRun, public ::testing::WithParamInterface<FatalCase> {};
+
+TEST_P(FatalPath, SavesNothing) {
+  const FatalCase& c = GetParam();
+  if (c.dropEntry) {
+    Entries entries = ReadPack(game / "Lumivex.data");
+    ASSERT_FALSE(entries.empty()) << "the game's pack cannot be read";
+    const size_t before = entries.size();
+    std::erase_if(entries, [&](const auto& e) { return e.first == c.dropEntry; });
+    ASSERT_EQ(entries.size(), before - 1) << "the pack holds no entry " << c.dropEntry;
+    ASSERT_TRUE(WritePack(game / "Lumivex.data", entries));
+  }
+  fs::path saveDir = UserDir();
+  if (c.gameScreen >= 0) {
+    WriteAll(game / "Lumivex.prefs", PrefsWith(c.gameScreen));
+    saveDir = game;
+  }
+  std::map<std::string, std::string> extra;
+  if (c.failInit) extra["LUMIVEX_FAIL_INIT"] = c.failInit;
+  RunResult r = RunWith("100 close\n200 limit\n", {"/LOG"}, extra);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(c.boxText), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(saveDir / "Lumivex.scores"));
+  if (c.gameScreen >= 0) {
+    EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), PrefsWith(c.gameScreen));
+  } else {
+    EXPECT_FALSE(fs::exists(saveDir / "Lumivex.prefs"));
+  }
+  std::string log = LogIn(saveDir);
+  ASSERT_FALSE(log.empty());
+  if (c.logLine) {
+    std::string tail = std::string(c.logLine) + "\r\n";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  } else {
+    EXPECT_EQ(log.find("Opening screen"), std::string::npos);
+    EXPECT_EQ(log.find("GameScreen:"), std::string::npos);
+  }
+  // A sound that fails ends the start before the screen opens, whatever the screen did
+  // meanwhile: the log says nothing of it.
+  if (c.dropEntry && std::string(c.dropEntry).ends_with(".ogg")) {
+    EXPECT_EQ(log.find("Opening screen"), std::string::npos);
+    EXPECT_NE(log.find("Load asset (coin_ring_quarnel_item_02.ogg):\t\tOK\r\n"), std::string::npos);
+  }
+  // A service that fails stops the start of every later one.
+  if (c.failInit && std::string(c.failInit) == "keyboard") {
+    EXPECT_EQ(log.find("InitMouse:"), std::string::npos);
   }
 }
 
-// --- Hostile files, saves and signals ---
+INSTANTIATE_TEST_SUITE_P(GameRun, FatalPath, ::testing::ValuesIn(FatalCases),
+                         [](const ::testing::TestParamInfo<FatalCase>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
+// --- Hostile files, saves and signals ---
 
 // The entries of a ZIP archive, in order.
 Entries ReadZip(const fs::path& path) {
@@ -517,13 +345,13 @@ class HostileRun : public GameRun {
   // The player's files before the run: the scores in the user's folder.
   void PlayerFiles() {
     fs::create_directories(UserDir());
-    WriteAll(UserDir() / "Lumivex.scores", ScoreBytes());
+    WriteAll(UserDir() / "Lumivex.scores", ScoreBytes(PlayerScores));
   }
   // After a normal end: the preferences with the defaults, the scores unchanged, nothing else
   // beside them, and the game's temporary folder gone.
   void ExpectSavedWhole() {
     EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
     EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
     ExpectNoTempFolder();
   }
@@ -593,7 +421,7 @@ TEST_F(HostileRun, HostileLanguageArchives) {
     PlayerFiles();
     Languages(c.extra(*this));
     if (HasFatalFailure()) return;
-    RunResult r = Run(EscapeOnTheMenu, {"/LOG"});
+    RunResult r = RunWith(EscapeOnTheMenu, {"/LOG"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = LogIn(UserDir());
     if (c.listed) EXPECT_NE(log.find(std::string("Language:\t\t") + c.listed + "\r\n"), std::string::npos);
@@ -625,14 +453,14 @@ TEST_F(HostileRun, FifosWhereFilesBelong) {
         fs::copy(fs::path(SourceGameDir()) / f, game / f, fs::copy_options::overwrite_existing);
     fs::remove(game / "Lumivex.prefs");
     fs::create_directories(UserDir());
-    if (std::string(c.name) != "Lumivex.scores") WriteAll(UserDir() / "Lumivex.scores", ScoreBytes());
+    if (std::string(c.name) != "Lumivex.scores") WriteAll(UserDir() / "Lumivex.scores", ScoreBytes(PlayerScores));
     fs::path fifo = (c.inGameFolder ? game : UserDir()) / c.name;
     fs::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    RunResult r = Run(EscapeOnTheMenu);
+    RunResult r = RunWith(EscapeOnTheMenu);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_fifo(fifo));
-    if (std::string(c.name) != "Lumivex.scores") EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+    if (std::string(c.name) != "Lumivex.scores") EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
     if (c.fatal) {
       EXPECT_NE(r.err.find("MessageBox: Lumivex::"), std::string::npos);
       EXPECT_FALSE(fs::exists(UserDir() / "Lumivex.prefs"));
@@ -664,7 +492,7 @@ bool RunAsOrdinaryUser(const fs::path& root, std::vector<std::string>& prefix) {
 // write to (written in place); files the user may not write to are never replaced.
 TEST_F(HostileRun, ReadOnlySaveFolderAndFiles) {
   const std::string prefsIn = PrefsWith(1).substr(0, PrefsWith(1).find("MusicVolume"));  // saved with it
-  const std::string scoresIn = ScoreBytes().substr(0, 22);                                // saved as 36 bytes
+  const std::string scoresIn = ScoreBytes(PlayerScores).substr(0, 22);                                // saved as 36 bytes
   struct Case {
     const char* name;
     mode_t folder, files;
@@ -685,7 +513,7 @@ TEST_F(HostileRun, ReadOnlySaveFolderAndFiles) {
     chmod((game / "Lumivex.scores").c_str(), c.files);
     chmod(game.c_str(), c.folder);
     chmod(root.c_str(), 0777);
-    RunResult r = Run(EscapeOnTheMenu);
+    RunResult r = RunWith(EscapeOnTheMenu);
     chmod(game.c_str(), 0755);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), c.rewritten ? PrefsWith(1) : prefsIn);
@@ -722,7 +550,7 @@ TEST_F(HostileRun, AKillDuringTheFirstSave) {
     fs::remove_all(UserDir());
     prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,rename", "-e",
               std::string("inject=") + c.inject};
-    Run(EscapeOnTheMenu);
+    RunWith(EscapeOnTheMenu);
     prefix.clear();
     EXPECT_EQ(fs::exists(UserDir() / "Lumivex.prefs"), c.prefsSaved);
     if (c.prefsSaved) EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
@@ -730,7 +558,7 @@ TEST_F(HostileRun, AKillDuringTheFirstSave) {
     std::vector<std::string> left = OtherEntries(UserDir(), {"Lumivex.prefs"});
     ASSERT_EQ(left.size(), 1u) << "the killed save's temporary file";
     EXPECT_EQ(left[0].rfind(c.prefsSaved ? "Lumivex.scores." : "Lumivex.prefs.", 0), 0u) << left[0];
-    RunResult r = Run(EscapeOnTheMenu);
+    RunResult r = RunWith(EscapeOnTheMenu);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
     EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), std::string(36, '\0'));
@@ -759,7 +587,7 @@ TEST_F(HostileRun, LeftoversOfEarlierSavesAreRemoved) {
   PlayerFiles();
   for (const Case& c : cases) WriteAll(UserDir() / c.name, "mine");
   fs::create_directories(UserDir() / ("Lumivex.scores." + gone + "-2.tmp"));
-  RunResult r = Run(EscapeOnTheMenu);
+  RunResult r = RunWith(EscapeOnTheMenu);
   ASSERT_EQ(r.status, 0) << r.err;
   for (const Case& c : cases) {
     EXPECT_EQ(fs::exists(UserDir() / c.name), !c.removed) << c.name;
@@ -767,7 +595,7 @@ TEST_F(HostileRun, LeftoversOfEarlierSavesAreRemoved) {
   }
   EXPECT_TRUE(fs::is_directory(UserDir() / ("Lumivex.scores." + gone + "-2.tmp")));
   EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
 }
 
 // A hang-up, a termination or an interrupt ends the game as closing its window does: both files
@@ -788,8 +616,7 @@ TEST_F(HostileRun, EndingSignals) {
     fs::remove_all(UserDir());
     PlayerFiles();
     WriteAll(UserDir() / "Lumivex.prefs", DefaultPrefs);
-    auto [argv, env] = Command("100000 limit\n", {}, {});
-    pid_t pid = Start(argv, env, game, root / "stderr.txt");
+    const pid_t pid = Start("100000 limit\n");
     // Once the temporary folder exists, the game has reached its languages step and owns the signals.
     auto tempFolder = [&] {
       for (const std::string& n : OtherEntries(root, {}))
@@ -801,10 +628,10 @@ TEST_F(HostileRun, EndingSignals) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, c.sig);
     if (c.count == 2) kill(pid, c.sig == SIGTERM ? SIGINT : c.sig);
-    RunResult r = Wait(pid, root / "stderr.txt");
+    RunResult r = Finish(pid);
     if (c.count == 1) EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes());
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
     if (c.count == 1) EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
     ExpectNoTempFolder();
   }

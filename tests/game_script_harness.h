@@ -1,12 +1,10 @@
 // Runs the real program headless from a scratch copy of the game folder, with an input script
-// and the sound trace, and reads back what it leaves: shared by the scripted audio and keyboard
-// tests. Included once per test program, inside its anonymous namespace.
+// and the sound trace, and reads back what it leaves: the one fixture of every test that starts
+// the game (its runs, walk-throughs, keyboard, sound and settings screen), with the player's files
+// as the game reads and writes them. Included once per test program.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -14,20 +12,23 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
+#include "game/assets.h"
 #include "game/audio.h"
 #include "game/log.h"
+#include "game/languages.h"
 #include "game/loop.h"
 #include "game/menus.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/settings_screen.h"
 #include "game/sounds.h"
 #include "game/startup.h"
 #include "platform/core/file.h"
@@ -36,6 +37,7 @@
 #include "platform/system/system.h"
 
 #include "tests/child_process.h"
+#include "tests/game_in_process.h"
 
 namespace fs = std::filesystem;
 
@@ -44,11 +46,15 @@ namespace {
 constexpr int ScreenW = 1280;
 constexpr int ScreenH = 720;
 
+// Tests run in the build folder; its game folder is "Lumivex" there.
+std::string BuildDir() {
+  std::string d = Env("LUMIVEX_BUILD_DIR");
+  return d.empty() ? fs::current_path().string() : d;
+}
+
 std::string SourceGameDir() {
   std::string d = Env("LUMIVEX_GAME_DIR");
-  if (!d.empty()) return d;
-  std::string b = Env("LUMIVEX_BUILD_DIR");
-  return ((b.empty() ? fs::current_path() : fs::path(b)) / "Lumivex").string();
+  return d.empty() ? (fs::path(BuildDir()) / "Lumivex").string() : d;
 }
 
 // One line of the sound service's trace.
@@ -107,38 +113,78 @@ struct Point {
   int x, y;
 };
 
-// Where the items lie on a 1280 x 720 screen, from the game's own layout arithmetic.
+// The middle of an item's hover box.
+Point Middle(const MenuItem& m) { return {(m.X1 + m.X2) / 2, (m.Y1 + m.Y2) / 2}; }
+
+// The item records the game's builders make on a screen of a window size (its Resolution index),
+// built in this process on the real data through the settings screen's re-open.
+struct BuiltScreens {
+  int w = 0, h = 0;
+  MenuItem main[MainMenuItemCount + 1]{}, size[SizeMenuItemCount + 1]{}, mode[ModeMenuItemCount + 1]{};
+  MenuItem pause[PauseMenuItemCount + 1]{}, gameOver[GameOverItemCount + 1]{};
+  MenuItem quit[YesNoItemCount + 1]{}, abandon[YesNoItemCount + 1]{};
+  MenuItem help[BackItemCount + 1]{}, credits[BackItemCount + 1]{};
+  MenuItem settings[SettingsItemCount + 1]{};
+  int mainPanelY = 0;
+};
+
+// The game in this process, once a test asked for its screens; ended with the test program.
+bool gameInProcess = false;
+class GameInProcess : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (gameInProcess) EndGameInProcess();
+  }
+};
+::testing::Environment* const gameInProcessEnvironment = ::testing::AddGlobalTestEnvironment(new GameInProcess);
+
+// False when the game's data is missing or its screen does not open.
+[[maybe_unused]] bool BuildScreensInProcess(int resolution, BuiltScreens& out) {
+  if (!gameInProcess) {
+    if (!StartGameInProcess()) return false;
+    StartLanguages();
+    StartServices();
+    LoadFontAndSounds();
+    gameInProcess = true;
+  }
+  EditGameScreen = ScreenWindowed;
+  EditResolution = resolution;
+  ReopenScreen();
+  if (ScreenOpened == 0) return false;
+  out.w = ScreenWidth;
+  out.h = ScreenHeight;
+  std::copy(std::begin(MainMenuItems), std::end(MainMenuItems), out.main);
+  std::copy(std::begin(SizeMenuItems), std::end(SizeMenuItems), out.size);
+  std::copy(std::begin(ModeMenuItems), std::end(ModeMenuItems), out.mode);
+  std::copy(std::begin(PauseMenuItems), std::end(PauseMenuItems), out.pause);
+  std::copy(std::begin(GameOverItems), std::end(GameOverItems), out.gameOver);
+  std::copy(std::begin(QuitMenuItems), std::end(QuitMenuItems), out.quit);
+  std::copy(std::begin(AbandonMenuItems), std::end(AbandonMenuItems), out.abandon);
+  std::copy(std::begin(HelpItems), std::end(HelpItems), out.help);
+  std::copy(std::begin(CreditsItems), std::end(CreditsItems), out.credits);
+  std::copy(std::begin(SettingsItems), std::end(SettingsItems), out.settings);
+  out.mainPanelY = MainPanelY;
+  return true;
+}
+
+// Where the items lie on the 1280 x 720 screen: the menus' hover boxes as the game builds them,
+// the board and its buttons from the game's own layout arithmetic.
 struct Geometry {
-  int logoBottom = 0;
-  PanelDisplaySize main{}, square{}, page{};
+  BuiltScreens built;
   int tile = 0, boardTop = 0;
   Point pauseButton{}, slots[3]{};
 
-  Point Item(const PanelDisplaySize& p, int designHeight, int panelY, int row) const {
-    return {ScreenW / 2, panelY + p.Height * row / designHeight + p.StripHeight / 2};
-  }
-  int OverLogo(const PanelDisplaySize& p) const { return logoBottom - p.Height / 2; }
-  int Centred(const PanelDisplaySize& p) const { return ScreenH / 2 - p.Height / 2; }
   // 1 START, 2 QUICK GAME, 3 SETTINGS, 4 HELP, 5 CREDITS, 6 QUIT.
-  Point MainItem(int i) const { return Item(main, 1404, OverLogo(main), 300 + 160 * (i - 1)); }
-  Point SquareItem(int row, bool overBoard) const {
-    return Item(square, 1118, overBoard ? Centred(square) : OverLogo(square), row);
-  }
-  // The board-size and game-mode menus: items 1 to 3, 4 BACK.
-  Point SizeOrModeItem(int i) const {
-    const int rows[] = {0, 280, 440, 600, 840};
-    return SquareItem(rows[i], false);
-  }
+  Point MainItem(int i) const { return Middle(built.main[i]); }
+  // The board-size and game-mode menus (their items stand at the same places): 1 to 3, 4 BACK.
+  Point SizeOrModeItem(int i) const { return Middle(built.size[i]); }
   // 1 RESUME, 2 RESTART, 3 QUIT.
-  Point PauseItem(int i) const { return SquareItem(200 + 160 * i, true); }
+  Point PauseItem(int i) const { return Middle(built.pause[i]); }
   // 1 RETRY, 2 MENU.
-  Point GameOverItem(int i) const { return SquareItem(680 + 160 * (i - 1), true); }
-  Point YesNo(bool yes, bool overBoard) const {
-    Point p = SquareItem(860, overBoard);
-    p.x = ScreenW / 2 - square.Width / 2 + square.Width * (yes ? 150 : 880) / 1030;
-    return p;
-  }
-  Point PageBack() const { return Item(page, 1601, OverLogo(page), 1360); }
+  Point GameOverItem(int i) const { return Middle(built.gameOver[i]); }
+  Point YesNo(bool yes, bool overBoard) const { return Middle((overBoard ? built.abandon : built.quit)[yes ? 1 : 2]); }
+  // BACK on the help page and on the credits page, which stand at one place.
+  Point PageBack() const { return Middle(built.help[1]); }
   // A point 3/8 of a tile into a cell of a board with `columns` columns.
   Point Cell(int columns, int c, int r) const {
     return {ScreenW / 2 - columns * tile / 2 + c * tile + 3 * tile / 8, boardTop + r * tile + 3 * tile / 8};
@@ -148,7 +194,7 @@ struct Geometry {
   }
 };
 
-int LogoHeight(const std::string& pack) {
+[[maybe_unused]] int LogoHeight(const std::string& pack) {
   EnableBlzPackFormat();
   int n = OpenPackFile(-1, pack, BlzPackFormat);
   if (n == 0) return -1;
@@ -162,13 +208,17 @@ int LogoHeight(const std::string& pack) {
   return static_cast<int>(std::lround(static_cast<float>(static_cast<double>(ph) / pw * (ScreenW / 100.0 * 50.0))));
 }
 
-Geometry MakeGeometry(int logoHeight) {
+// The board-size and game-mode menus share their points, and so do the two pages' BACK items:
+// each point must lie inside both boxes.
+Geometry MakeGeometry() {
   Geometry g;
-  g.logoBottom = (ScreenH - logoHeight) / 2 + logoHeight;
-  g.main = MainPanelDisplaySize(ScreenH, MainDesignWidth, MainDesignHeight);
-  g.square = SquarePanelDisplaySize(g.main.Width);
-  g.page = PagePanelDisplaySize(ScreenH, PageDesignWidth, PageDesignHeight);
-  PrepareGame();
+  const bool built = BuildScreensInProcess(1, g.built);
+  EXPECT_TRUE(built) << "the game's screens could not be built in " << GameDir;
+  EXPECT_EQ(g.built.w, ScreenW);
+  EXPECT_EQ(g.built.h, ScreenH);
+  auto inside = [](Point p, const MenuItem& m) { return m.X1 < p.x && p.x < m.X2 && m.Y1 < p.y && p.y < m.Y2; };
+  for (int i = 1; i <= SizeMenuItemCount; i++) EXPECT_TRUE(inside(g.SizeOrModeItem(i), g.built.mode[i])) << "item " << i;
+  EXPECT_TRUE(inside(g.PageBack(), g.built.credits[1])) << "the credits page's BACK";
   ScreenWidth = ScreenW;
   ScreenHeight = ScreenH;
   ComputeLayout();
@@ -238,22 +288,66 @@ struct Script {
   }
 };
 
-// A copy of the game folder in a temporary folder, run headless on input scripts.
+// --- The player's files as the game reads and writes them ---
+
+// A preferences file. `saved` adds the comment line the game writes before the group.
+struct PrefsFields {
+  std::string language = "en_GB";
+  int music = 1, screen = 2, resolution = 1, sounds = 1, volume = 100;
+  bool saved = false;
+};
+std::string PrefsText(const PrefsFields& f) {
+  return std::string("\xEF\xBB\xBF\r\n") + (f.saved ? "; Lumivex Preferences\r\n" : "") +
+         "[Settings]\r\nLanguage = " + f.language + "\r\nMusic = " + std::to_string(f.music) +
+         "\r\nGameScreen = " + std::to_string(f.screen) + "\r\nResolution = " + std::to_string(f.resolution) +
+         "\r\nSounds = " + std::to_string(f.sounds) + "\r\nMusicVolume = " + std::to_string(f.volume) + "\r\n";
+}
+// What the game saves when it read no preferences: the defaults with the locale's fallback.
+[[maybe_unused]] const std::string DefaultPrefs = PrefsText({.saved = true});
+
+// Nine best scores as the score file holds them: mode outer, size inner, little-endian.
+[[maybe_unused]] std::string ScoreBytes(const int (&v)[4][4]) {
+  std::string s;
+  for (int m = 1; m <= 3; m++)
+    for (int z = 1; z <= 3; z++)
+      for (int b = 0; b < 4; b++) s.push_back(static_cast<char>((v[m][z] >> (8 * b)) & 0xFF));
+  return s;
+}
+
+// The best score of a mode and board size in a score file's bytes; INT_MIN when it is too short.
+[[maybe_unused]] int ScoreAt(const std::string& file, int mode, int size) {
+  size_t at = static_cast<size_t>(((mode - 1) * 3 + (size - 1)) * 4);
+  if (file.size() < at + 4) return INT_MIN;
+  uint32_t v = 0;
+  for (int b = 0; b < 4; b++) v |= static_cast<uint32_t>(static_cast<unsigned char>(file[at + b])) << (8 * b);
+  return static_cast<int>(v);
+}
+
+// What a started program left: its exit status (-1 when a signal ended it or it was killed) and
+// its stderr.
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+// A copy of the game folder in a temporary folder (beside it the user's data folder and home),
+// run headless on input scripts.
 class GameRun : public ::testing::Test {
  protected:
-  fs::path root, game;
+  fs::path root, game, xdg, home;
 
   void SetUp() override {
     const fs::path source = SourceGameDir();
     if (!fs::exists(source / "lumivex") || !fs::exists(source / "Lumivex.data"))
       GTEST_SKIP() << "the game folder is not built";
-    char tmpl[] = "/tmp/lumivex-h9-XXXXXX";
+    char tmpl[] = "/tmp/lumivex-run-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root = tmpl;
     game = root / "game";
-    fs::create_directories(game);
-    fs::create_directories(root / "home");
-    for (const char* f : {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"})
+    xdg = root / "xdg";
+    home = root / "home";
+    for (const fs::path& d : {game, xdg, home}) fs::create_directories(d);
+    for (const char* f : GameFiles)
       if (fs::exists(source / f)) fs::copy(source / f, game / f, fs::copy_options::overwrite_existing);
   }
 
@@ -261,31 +355,81 @@ class GameRun : public ::testing::Test {
     if (!root.empty()) fs::remove_all(root);
   }
 
+  // The files of the game folder the build makes.
+  static constexpr const char* GameFiles[] = {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"};
+
+  // The folder the game saves into when no preferences lie beside it.
+  fs::path UserDir() const { return xdg / "quiltmoor game studio" / "Lumivex"; }
+
   // Preferences beside the program: the game then saves everything (log, screenshots) there.
   void Prefs(int screen, int music, int sounds, int volume) {
-    WriteAll(game / "Lumivex.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\nLanguage = en_GB\r\nMusic = " +
-                                         std::to_string(music) + "\r\nGameScreen = " + std::to_string(screen) +
-                                         "\r\nResolution = 1\r\nSounds = " + std::to_string(sounds) +
-                                         "\r\nMusicVolume = " + std::to_string(volume) + "\r\n");
+    WriteAll(game / "Lumivex.prefs", PrefsText({.music = music, .screen = screen, .sounds = sounds, .volume = volume}));
   }
 
-  Geometry Layout() {
-    int logoHeight = LogoHeight((game / "Lumivex.data").string());
-    EXPECT_GT(logoHeight, 0);
-    return MakeGeometry(logoHeight);
+  Geometry Layout() { return MakeGeometry(); }
+
+  // What the program is started through (such as strace or a change of user); empty: directly.
+  std::vector<std::string> prefix;
+
+  // The program's command line and environment for a script (its lines), arguments and extra
+  // environment variables; the script is written to the test's folder.
+  std::pair<std::vector<std::string>, std::map<std::string, std::string>> Command(
+      const std::string& script, const std::vector<std::string>& args, const std::map<std::string, std::string>& extra) {
+    WriteAll(root / "script.txt", script);
+    std::map<std::string, std::string> env = {
+        {"SDL_VIDEODRIVER", "offscreen"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"HOME", home.string()},
+        {"XDG_DATA_HOME", xdg.string()},
+        {"TMPDIR", root.string()},
+        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
+        {"LUMIVEX_DESKTOP_SIZE", std::to_string(ScreenW) + "x" + std::to_string(ScreenH)},
+        {"PATH", Env("PATH")},
+    };
+    if (!Env("TZ").empty()) env["TZ"] = Env("TZ");
+    for (const auto& [k, v] : extra) env[k] = v;
+    std::vector<std::string> argv = prefix;
+    argv.push_back((game / "lumivex").string());
+    argv.insert(argv.end(), args.begin(), args.end());
+    return {argv, env};
   }
 
-  // Runs the program with "/LOG" on the script. With stopAtGameEnd >= 0 the run is cut short once
-  // the trace shows a game's end from that frame on. Gives the exit status (-1 when cut short).
+  // Starts the program on a script; Finish waits for it.
+  pid_t Start(const std::string& script, const std::vector<std::string>& args = {},
+              const std::map<std::string, std::string>& extra = {}) {
+    auto [argv, env] = Command(script, args, extra);
+    return StartProcess(argv, env, game, root / "stderr.txt");
+  }
+  RunResult Finish(pid_t pid, const std::function<bool()>& stop = {}) {
+    RunResult r;
+    r.status = WaitProcess(pid, std::chrono::minutes(3), stop);
+    r.err = ReadAll(root / "stderr.txt");
+    return r;
+  }
+
+  // The program on a script, with arguments and extra environment variables.
+  RunResult RunWith(const std::string& script, const std::vector<std::string>& args = {},
+                    const std::map<std::string, std::string>& extra = {}) {
+    return Finish(Start(script, args, extra));
+  }
+
+  // A scripted run: "/LOG", the fixed random seed and the sound trace. With stopAtGameEnd >= 0 the
+  // run is cut short once the trace shows a game's end from that frame on. Gives the exit status
+  // (-1 when cut short).
   int Run(const std::string& script, long stopAtGameEnd = -1) {
-    const int status = RunScript(script, stopAtGameEnd);
+    fs::remove(root / "trace.txt");
+    const pid_t pid = Start(script, {"/LOG"},
+                            {{"LUMIVEX_RANDOM_SEED", "20240305"}, {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()}});
+    std::function<bool()> stop;
+    if (stopAtGameEnd >= 0) stop = [&] { return GameEndFrame(Trace(), stopAtGameEnd) >= 0; };
+    const int status = Finish(pid, stop).status;
     KeepRun(status);
     return status;
   }
 
-  // With LUMIVEX_KEEP_RUNS naming a folder, every run leaves a copy of its script, its sound trace,
-  // its exit status and the files it wrote there, one folder per test and run, so that the runs of
-  // two builds can be compared (tests/tools/compare_runs.sh).
+  // With LUMIVEX_KEEP_RUNS naming a folder, every scripted run leaves a copy of its script, its
+  // sound trace, its exit status and the files it wrote there, one folder per test and run, so
+  // that the runs of two builds can be compared (tests/tools/compare_runs.sh).
   void KeepRun(int status) {
     const std::string keep = Env("LUMIVEX_KEEP_RUNS");
     if (keep.empty()) return;
@@ -297,87 +441,44 @@ class GameRun : public ::testing::Test {
     WriteAll(dir / "status.txt", std::to_string(status) + "\n");
     for (const char* f : {"script.txt", "trace.txt"})
       if (fs::exists(root / f)) fs::copy(root / f, dir / f);
-    const std::set<std::string> inputs = {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer"};
+    const std::set<std::string> inputs(std::begin(GameFiles), std::end(GameFiles));
     for (const auto& e : fs::directory_iterator(game))
       if (e.is_regular_file() && !inputs.count(e.path().filename().string()))
         fs::copy(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
   }
   int keptRuns = 0;
 
-  int RunScript(const std::string& script, long stopAtGameEnd) {
-    WriteAll(root / "script.txt", script);
-    fs::remove(root / "trace.txt");
-    std::map<std::string, std::string> env = {
-        {"SDL_VIDEODRIVER", "offscreen"},
-        {"SDL_AUDIODRIVER", "dummy"},
-        {"HOME", (root / "home").string()},
-        {"XDG_DATA_HOME", (root / "home").string()},
-        {"TMPDIR", root.string()},
-        {"LUMIVEX_INPUT_SCRIPT", (root / "script.txt").string()},
-        {"LUMIVEX_DESKTOP_SIZE", std::to_string(ScreenW) + "x" + std::to_string(ScreenH)},
-        {"LUMIVEX_RANDOM_SEED", "20240305"},
-        {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()},
-        {"PATH", Env("PATH")},
-    };
-    if (!Env("TZ").empty()) env["TZ"] = Env("TZ");
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<std::string> envStrings;
-      for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
-      KeepSanitizerOptions(envStrings);
-      std::vector<char*> envp;
-      for (auto& s : envStrings) envp.push_back(s.data());
-      envp.push_back(nullptr);
-      std::string program = (game / "lumivex").string();
-      std::string log = "/LOG";
-      char* args[] = {program.data(), log.data(), nullptr};
-      if (chdir(game.c_str()) != 0) _exit(127);
-      if (!freopen((root / "stderr.txt").c_str(), "w", stderr)) _exit(127);
-      if (!freopen("/dev/null", "w", stdout)) _exit(127);
-      execve(args[0], args, envp.data());
-      _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    int wstatus = 0;
-    for (;;) {
-      pid_t done = waitpid(pid, &wstatus, WNOHANG);
-      if (done == pid) return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-      bool stop = std::chrono::steady_clock::now() > deadline;
-      if (!stop && stopAtGameEnd >= 0) stop = GameEndFrame(ReadTrace(root / "trace.txt"), stopAtGameEnd) >= 0;
-      if (stop) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &wstatus, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-
   std::vector<TraceOp> Trace() { return ReadTrace(root / "trace.txt"); }
 
   // Sweeps the small board of the game that `s` started at gameStart until the game ends, and cuts
-  // the script there; the end's frame, or -1. A drop that ended the game is kept; an end at the
-  // close of a fade is not that frame's doing, so that frame's actions are dropped.
-  long PlayToTheEnd(Script& s, long gameStart, const Geometry& g) {
+  // the script there; the end's frame, or -1. `endSound`, when given, receives the sound that
+  // marked the end (5 game over, 7 a new best). A drop that ended the game is kept; an end at the
+  // close of a fade does not depend on that frame's actions, which are dropped so that they act on
+  // nothing afterwards.
+  long PlayToTheEnd(Script& s, long gameStart, const Geometry& g, int* endSound = nullptr) {
     s.Sweep(g, 2500);
     Run(s.Text(s.frame + 100), gameStart);
     std::vector<TraceOp> ops = Trace();
-    long end = GameEndFrame(ops, gameStart);
+    EXPECT_FALSE(FramesOf(ops, "play", 6, gameStart, gameStart).empty())
+        << "no click started the game at frame " << gameStart;
+    long end = GameEndFrame(ops, gameStart, endSound);
     if (end < 0) return -1;
     s.CutAt(end, !FramesOf(ops, "play", 3, end, end).empty());
     return end;
   }
 
-  // The text of the log the last run wrote into the game folder.
-  std::string Log() {
-    for (const auto& e : fs::directory_iterator(game)) {
+  // The one log file in dir, or "" when there is none.
+  std::string LogIn(const fs::path& dir) const {
+    if (!fs::exists(dir)) return "";
+    for (const auto& e : fs::directory_iterator(dir)) {
       std::string name = e.path().filename().string();
       if (name.rfind("Log ", 0) == 0 && e.path().extension() == ".log") return ReadAll(e.path());
     }
     return "";
   }
+  // The log the last scripted run wrote into the game folder.
+  std::string Log() const { return LogIn(game); }
 };
-
 
 [[maybe_unused]] void ToGameMusic(std::vector<std::string>& m, long at) {
   m.push_back(std::to_string(at) + " stop 0");

@@ -223,42 +223,31 @@ TEST(SettingsReopen, OnlyANewModeOrANewWindowSize) {
 
 // --- The real program ---
 
-// Where the main menu's and the settings screen's items lie on a screen of w x h.
+// Where the main menu's and the settings screen's items lie on the screen of a window size: their
+// hover boxes as the game builds them.
 struct Screens {
-  int w = 0, h = 0, logoBottom = 0;
+  BuiltScreens built;
   PanelDisplaySize main{}, settings{};
 
   // 1 START, 2 QUICK GAME, 3 SETTINGS, 4 HELP, 5 CREDITS, 6 QUIT.
-  Point MainItem(int i) const {
-    const int y = logoBottom - main.Height / 2 + main.Height * (300 + 160 * (i - 1)) / MainDesignHeight;
-    return {w / 2, y + main.StripHeight / 2};
-  }
-  // Rows 1 to 5 in their middle, OK near its left end, CANCEL near its right end.
-  Point SettingsItem(int i) const {
-    const int x = w / 2 - settings.Width / 2;
-    const int y = logoBottom - settings.Height / 2 + settings.Height * SettingsItemRow(i) / SettingsDesignHeight;
-    const int designX = i == SettingsOkItem ? 135 : i == SettingsCancelItem ? 1125 : 631;
-    return {x + settings.Width * designX / SettingsDesignWidth, y + settings.StripHeight / 2};
-  }
+  Point MainItem(int i) const { return Middle(built.main[i]); }
+  // Rows 1 to 5, OK and CANCEL, each in the middle of its box.
+  Point SettingsItem(int i) const { return Middle(built.settings[i]); }
   // The main panel's title strip.
   void TitleBox(int& x1, int& y1, int& x2, int& y2) const {
-    x1 = w / 2 - main.Width / 2 + main.Width / 10;
-    x2 = w / 2 + main.Width / 2 - main.Width / 10;
-    y1 = logoBottom - main.Height / 2 + main.Height * 110 / MainDesignHeight;
+    x1 = built.w / 2 - main.Width / 2 + main.Width / 10;
+    x2 = built.w / 2 + main.Width / 2 - main.Width / 10;
+    y1 = built.mainPanelY + main.Height * 110 / MainDesignHeight;
     y2 = y1 + main.Height * 70 / MainDesignHeight;
   }
 };
 
-// `logoHeight1280` is the logo's display height on a 1280-wide screen; at other widths it scales
-// with the screen (to within a pixel, well inside every item's box).
-Screens ScreensAt(int w, int h, int logoHeight1280) {
+// The screens of a window size by its Resolution index (0 1024x576, 1 1280x720, 2 1366x768).
+Screens ScreensAt(int resolution) {
   Screens s;
-  s.w = w;
-  s.h = h;
-  const int logo = static_cast<int>(std::lround(logoHeight1280 / 640.0 * (w / 100.0 * 50.0)));
-  s.logoBottom = (h - logo) / 2 + logo;
-  s.main = MainPanelDisplaySize(h, MainDesignWidth, MainDesignHeight);
-  s.settings = SettingsPanelDisplaySize(h, SettingsDesignWidth, SettingsDesignHeight);
+  EXPECT_TRUE(BuildScreensInProcess(resolution, s.built)) << "the game's screens could not be built";
+  s.main = MainPanelDisplaySize(s.built.h, MainDesignWidth, MainDesignHeight);
+  s.settings = SettingsPanelDisplaySize(s.built.h, SettingsDesignWidth, SettingsDesignHeight);
   return s;
 }
 
@@ -266,15 +255,7 @@ class SettingsRun : public GameRun {
  protected:
   // Preferences beside the program with a language and a window size of the test's choice.
   void PrefsWith(int screen, int resolution, const std::string& language = "en_GB") {
-    WriteAll(game / "Lumivex.prefs", "\xEF\xBB\xBF\r\n[Settings]\r\nLanguage = " + language +
-                                         "\r\nMusic = 1\r\nGameScreen = " + std::to_string(screen) +
-                                         "\r\nResolution = " + std::to_string(resolution) +
-                                         "\r\nSounds = 1\r\nMusicVolume = 100\r\n");
-  }
-  int Logo1280() {
-    const int h = LogoHeight((game / "Lumivex.data").string());
-    EXPECT_GT(h, 0);
-    return h;
+    WriteAll(game / "Lumivex.prefs", PrefsText({.language = language, .screen = screen, .resolution = resolution}));
   }
   // The screenshots in the game folder, oldest name first (a later one replaces an earlier one of
   // the same second, so the script waits over a second between them).
@@ -331,7 +312,7 @@ bool Has(const std::string& text, const std::string& what) { return text.find(wh
 // borderless the resolution row turns grey, and a pointer on it highlights nothing.
 TEST_F(SettingsRun, HoverAndTheGreyResolutionRow) {
   PrefsWith(ScreenWindowed, 1);
-  const Screens g = ScreensAt(1280, 720, Logo1280());
+  const Screens g = ScreensAt(1);
   Script s;
   s.Click(g.MainItem(3));
   s.Add(s.frame, Script::Move(g.SettingsItem(SettingsResolutionItem)));
@@ -375,7 +356,7 @@ TEST_F(SettingsRun, HoverAndTheGreyResolutionRow) {
 // back to the main menu, where Escape ends the program and saves what was there all along.
 TEST_F(SettingsRun, CancelAndEscapeDropTheEdits) {
   PrefsWith(ScreenWindowed, 1);
-  const Screens g = ScreensAt(1280, 720, Logo1280());
+  const Screens g = ScreensAt(1);
   Script s;
   for (int visit = 0; visit < 2; visit++) {
     s.Click(g.MainItem(3));
@@ -412,7 +393,7 @@ TEST_F(SettingsRun, CancelAndEscapeDropTheEdits) {
 // and the end saves it.
 TEST_F(SettingsRun, OkAppliesTheSwitchesAndTheLanguage) {
   PrefsWith(ScreenWindowed, 1);
-  const Screens g = ScreensAt(1280, 720, Logo1280());
+  const Screens g = ScreensAt(1);
   Script s;
   s.Key("F2");  // the main menu in English
   AwayForASecond(s);
@@ -462,9 +443,8 @@ TEST_F(SettingsRun, OkAppliesTheSwitchesAndTheLanguage) {
 // in that language, the music plays on, and the game goes on at the intro and the main menu there.
 TEST_F(SettingsRun, NewWindowSizeAndLanguageReopenOnce) {
   PrefsWith(ScreenWindowed, 1);
-  const int logo = Logo1280();
-  const Screens g = ScreensAt(1280, 720, logo);
-  const Screens after = ScreensAt(1366, 768, logo);
+  const Screens g = ScreensAt(1);
+  const Screens after = ScreensAt(2);
   Script s;
   s.Click(g.MainItem(3));
   s.Click(g.SettingsItem(SettingsResolutionItem));  // 1366x768
@@ -509,7 +489,7 @@ TEST_F(SettingsRun, NewWindowSizeAndLanguageReopenOnce) {
 // the end saves the size.
 TEST_F(SettingsRun, BorderlessToAWindowOfTheEditedSize) {
   PrefsWith(ScreenBorderless, 1);
-  const Screens g = ScreensAt(1280, 720, Logo1280());
+  const Screens g = ScreensAt(1);
   Script s;
   for (int visit = 0; visit < 2; visit++) {
     s.Click(g.MainItem(3));
@@ -542,8 +522,7 @@ TEST_F(SettingsRun, BorderlessToAWindowOfTheEditedSize) {
 // at its centre (where the game draws its pointer) and a click there acts on the press.
 TEST_F(SettingsRun, WindowToFullScreenAtTheDesktopSize) {
   PrefsWith(ScreenWindowed, 0);
-  const int logo = Logo1280();
-  const Screens g = ScreensAt(1024, 576, logo);
+  const Screens g = ScreensAt(0);
   Script s;
   s.Click(g.MainItem(3));
   s.Click(g.SettingsItem(SettingsScreenModeItem));  // borderless
@@ -581,7 +560,7 @@ TEST_F(SettingsRun, WindowToFullScreenAtTheDesktopSize) {
 // ends only by Escape.
 TEST_F(SettingsRun, ACloseLeftByTheReopenIntoFullScreenReachesNoLaterWindow) {
   PrefsWith(ScreenWindowed, 1);
-  const Screens g = ScreensAt(1280, 720, Logo1280());
+  const Screens g = ScreensAt(1);
   Script s;
   s.Click(g.MainItem(3));
   s.Click(g.SettingsItem(SettingsScreenModeItem));  // borderless
@@ -612,7 +591,7 @@ TEST_F(SettingsRun, ACloseLeftByTheReopenIntoFullScreenReachesNoLaterWindow) {
 TEST_F(SettingsRun, MissingAssetDuringTheReopenIsFatal) {
   PrefsWith(ScreenWindowed, 1);
   const std::string prefsBefore = Prefs();
-  const Screens g = ScreensAt(1280, 720, Logo1280());
+  const Screens g = ScreensAt(1);
   Script s;
   s.Click(g.MainItem(3));
   const long edited = s.Click(g.SettingsItem(SettingsResolutionItem));

@@ -21,7 +21,7 @@ namespace {
 
 class Walk : public Script {
  public:
-  Walk(const Geometry& g, bool fullScreen) : g_(g), full_(fullScreen) {}
+  explicit Walk(bool fullScreen) : full_(fullScreen) {}
 
   std::vector<long> places;        // frames at which a drop must place its shape
   std::vector<std::string> music;  // "frame op track" of every expected music operation
@@ -53,49 +53,13 @@ class Walk : public Script {
   }
   void ToGameMusic(long at) { Music(at, "stop", 0), Music(at, "play", 1); }
   void ToMenuMusic(long at) { Music(at, "stop", 1), Music(at, "play", 0); }
-  void Sweep(int attempts) { Script::Sweep(g_, attempts); }
 
  private:
-  const Geometry& g_;
   bool full_;
 };
 
-// Nine best scores as the score file holds them: mode outer, size inner, little-endian.
-std::string ScoreBytes(const int (&v)[4][4]) {
-  std::string s;
-  for (int m = 1; m <= 3; m++)
-    for (int z = 1; z <= 3; z++)
-      for (int b = 0; b < 4; b++) s.push_back(static_cast<char>((v[m][z] >> (8 * b)) & 0xFF));
-  return s;
-}
-
-int ScoreAt(const std::string& file, int mode, int size) {
-  size_t at = static_cast<size_t>(((mode - 1) * 3 + (size - 1)) * 4);
-  if (file.size() < at + 4) return INT_MIN;
-  uint32_t v = 0;
-  for (int b = 0; b < 4; b++) v |= static_cast<uint32_t>(static_cast<unsigned char>(file[at + b])) << (8 * b);
-  return static_cast<int>(v);
-}
-
 class Walkthrough : public GameRun {
  protected:
-  // Finds where the sweep that `walk` ends with brings its game to an end, and cuts the walk
-  // there. Gives the end frame and the sound that marked it (5 game over, 7 a new best).
-  long PlayToTheEnd(Walk& walk, long gameStart, int& endSound) {
-    walk.Sweep(2500);
-    Run(walk.Text(walk.frame + 100), gameStart);
-    std::vector<TraceOp> ops = ReadTrace(root / "trace.txt");
-    EXPECT_FALSE(FramesOf(ops, "play", 6, gameStart, gameStart).empty())
-        << "no click started the game at frame " << gameStart;
-    long end = GameEndFrame(ops, gameStart, &endSound);
-    if (end < 0) return -1;
-    // A drop that ends the game carries the end's frame; an end at the close of a fade does not
-    // depend on that frame's actions, which are dropped so that they act on nothing afterwards.
-    bool dropEnded = !FramesOf(ops, "play", 3, end, end).empty();
-    walk.CutAt(end, dropEnded);
-    return end;
-  }
-
   void WalkThrough(int gameScreen) {
     const bool full = gameScreen == ScreenFullscreen;
     const Geometry g = Layout();
@@ -106,7 +70,7 @@ class Walkthrough : public GameRun {
     best[3][1] = 999999;
     WriteAll(game / "Lumivex.scores", ScoreBytes(best));
 
-    Walk w(g, full);
+    Walk w(full);
     w.Music(0, "play", 0);
 
     // Help and credits, and back.
@@ -164,10 +128,10 @@ class Walkthrough : public GameRun {
     const long startA = w.Click(g.SizeOrModeItem(1));
     w.ToGameMusic(startA);
     int soundA = 0, soundB = 0;
-    const long endA = PlayToTheEnd(w, startA, soundA);
+    const long endA = PlayToTheEnd(w, startA, g, &soundA);
     ASSERT_GT(endA, 0) << "the first game did not end";
     const long startB = w.Click(g.GameOverItem(1));
-    const long endB = PlayToTheEnd(w, startB, soundB);
+    const long endB = PlayToTheEnd(w, startB, g, &soundB);
     ASSERT_GT(endB, 0) << "the game after RETRY did not end";
     w.ToMenuMusic(w.Click(g.GameOverItem(2)));
 

@@ -108,18 +108,7 @@ class UninstallerGui : public testing::Test {
       _exit(127);
     }
     if (pid < 0) return r;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        r.trace = ReadAll(out);
-        return r;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = WaitProcess(pid, std::chrono::seconds(60));
     r.trace = ReadAll(out);
     return r;
   }

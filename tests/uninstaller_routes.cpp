@@ -163,22 +163,13 @@ class UninstallerRoutes : public testing::Test {
     char buf[512];
     for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) failed.append(buf, static_cast<size_t>(n));
     ::close(pipeFds[0]);
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const int exitCode = WaitProcess(pid, std::chrono::seconds(60));
     if (!failed.empty()) {
       r.skipped = true;
       r.why = "no read-only mount namespace: " + failed;
       return r;
     }
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = exitCode;
     r.trace = ReadAll(out);
     r.calls = ReadAll(calls);
     return r;

@@ -39,7 +39,7 @@ for side in before after; do
   done
   find "$work/$side" -type f -name '*.log' -exec sed -i -E \
     -e 's/[0-9]{4}-[0-9]{2}-[0-9]{2}--[0-9]{2}-[0-9]{2}-[0-9]{2}/DATE/g' \
-    -e 's#/tmp/lumivex-h9-[A-Za-z0-9]+#ROOT#g' \
+    -e 's#/tmp/lumivex-run-[A-Za-z0-9]+#ROOT#g' \
     -e 's/^(Free physical memory:).*/\1/' {} +
 done
 
