@@ -3,9 +3,9 @@
 #include "game/audio.h"
 #include "game/background.h"
 #include "game/frame_draw.h"
-#include "game/hover.h"
 #include "game/keyboard.h"
 #include "game/menu_click.h"
+#include "game/menu_screens.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -83,11 +83,8 @@ void UpdateFrameTimers() {
       }
     }
   }
-  if (GameState == StateMainMenu || GameState == StateSizeMenu || GameState == StateModeMenu ||
-      GameState == StateSettings || GameState == StateHelp || GameState == StateCredits ||
-      GameState == StateQuitMenu) {
-    ScrollBackgroundTiles(BackgroundColumns, TileSize);
-  }
+  // The menu background scrolls under every screen drawn over it.
+  if (MenuScreenOf(GameState).Layer == LayerMenu) ScrollBackgroundTiles(BackgroundColumns, TileSize);
   if (GameState == StatePlay) ClearEffectStep();
 }
 

@@ -1,5 +1,5 @@
-// Settings screen: its pre-rendered panel and rows, its seven items and their clicks, applying the
-// edited settings on OK, and re-opening the screen in a new mode or window size.
+// Settings screen: its pre-rendered panel and rows, its seven items and the pictures they show, and
+// re-opening the screen in a new mode or window size. Its clicks are in the screen table.
 #include "game/settings_screen.h"
 
 #include <string>
@@ -244,66 +244,26 @@ void HoverSettingsMenu(int n) {
   }
 }
 
-void EnterSettings() {
-  SelectLanguage(Language);
-  EditLanguage = Language;
-  EditMusicOn = MusicOn;
-  EditSoundsOn = SoundsOn;
-  EditGameScreen = GameScreen;
-  EditResolution = Resolution;
-  ShowMenuAfresh(StateSettings);
-}
-
-// --- Clicks ---
-
-// The next language of the list, after the last the first; an empty list has nothing to choose.
-static void NextLanguage() {
-  if (LanguageList.empty()) return;
-  const int count = static_cast<int>(LanguageList.size());
-  int next = LanguageListCurrent + 1;
-  if (next < 0 || next >= count) next = 0;
-  LanguageListCurrent = next;
-  EditLanguage = LanguageList[static_cast<size_t>(next)].Code;
-}
-
-void SettingsClick() {
-  const int item = SettingsHover;
-  // The grey resolution row takes no click (and plays no sound) outside the window mode.
-  const bool greyResolution = item == SettingsResolutionItem && EditGameScreen != ScreenWindowed;
-  if (item >= 1 && item <= SettingsItemCount && !greyResolution) {
-    PlaySfx(SfxClick, MusicVolume);
-    switch (item) {
-      case SettingsLanguageItem: NextLanguage(); break;
-      // Switched as 0 or 1 whatever a hand-edited file gave, so the row always shows what it does.
-      case SettingsMusicItem: EditMusicOn = EditMusicOn != 0 ? 0 : 1; break;
-      case SettingsSoundsItem: EditSoundsOn = EditSoundsOn != 0 ? 0 : 1; break;
-      // Full screen, window, borderless, full screen.
-      case SettingsScreenModeItem: EditGameScreen = EditGameScreen < 2 ? EditGameScreen + 1 : 0; break;
-      case SettingsResolutionItem: EditResolution = EditResolution < ResolutionLast ? EditResolution + 1 : 0; break;
-      case SettingsOkItem: ApplySettings(); break;
-      case SettingsCancelItem:
-        // The working copies stay behind: the next EnterSettings sets them from the live settings.
-        SettingsHover = 0;
-        ShowMenuAfresh(StateMainMenu);
-        break;
-    }
-    if (item <= SettingsResolutionItem) HoverSettingsMenu(SettingsHover);
+// The resolution row counts only while the edited screen mode is the window mode; otherwise a
+// pointer inside its box is over no item at all, so the rows behind it are not tried either.
+int SettingsItemUnderPointer(int x, int y) {
+  for (int i = 1; i <= SettingsItemCount; i++) {
+    if (!InsideItem(SettingsItems[i], x, y)) continue;
+    if (i == SettingsResolutionItem && EditGameScreen != ScreenWindowed) return 0;
+    return i;
   }
-  // A re-open into full screen has closed the window whose events were being read: the reading of
-  // this pass ends here. In the other cases the screen already was full screen, where no window
-  // events are read at all.
-  if (GameScreen == ScreenFullscreen) Event = 0;
+  return 0;
 }
 
-// --- OK ---
+// --- OK's decisions ---
 
 int SettingsNeedReopen() {
   if (EditGameScreen != GameScreen) return 1;
   return GameScreen == ScreenWindowed && EditResolution != Resolution ? 1 : 0;
 }
 
-// The screens in the new language, in this order; the menu background stays as it is.
-static void RenderScreensAgain() {
+// In this order.
+void RenderScreensAgain() {
   BuildMainMenu();
   BuildPauseMenu();
   BuildCreditsPage();
@@ -313,25 +273,6 @@ static void RenderScreensAgain() {
   BuildModeMenu();
   BuildSettingsMenu();
   BuildGameOverScreen(0, 1);
-}
-
-void ApplySettings() {
-  ApplyMusicSettings();
-  ScreenChanged = SettingsNeedReopen();
-  if (EditLanguage != Language) {
-    Language = EditLanguage;
-    const int loaded = LoadLanguage(GameDir + LanguageArchiveName, Language);
-    WriteLog("Load language (" + Language + "):" + Tabs(2) + (loaded == 1 ? "OK" : "FAILED"));
-    // A re-open renders every screen anyway.
-    if (ScreenChanged == 0) RenderScreensAgain();
-  }
-  if (ScreenChanged == 1) {
-    ReopenScreen();
-    return;
-  }
-  // Without a re-open an edited resolution is dropped: Resolution takes it only in ReopenScreen.
-  SettingsHover = 0;
-  ShowMenuAfresh(StateMainMenu);
 }
 
 // --- The re-open ---
