@@ -1,8 +1,8 @@
 // The uninstaller's start-up: services, styles, pictures and fonts, the two inputs, the language, the fatal boxes, the window.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/core/file.h"
 #include "platform/gui/gui_app.h"
 #include "platform/gui/gui_event.h"
 #include "platform/gui/gui_font.h"
@@ -47,8 +47,7 @@ void MakeFixedResources() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* trace = std::getenv("LUMIVEX_UNINSTALL_TRACE");
-  TraceOn = trace && *trace ? 1 : 0;
+  TraceOn = GetEnvironmentText("LUMIVEX_UNINSTALL_TRACE").empty() ? 0 : 1;
 
   // 1. Services; the affirmative button stands on the left.
   if (!gui::InitGui()) {
@@ -60,9 +59,9 @@ int main(int argc, char** argv) {
   ResetUninstallInputs();
   PrepareMessageBoxStyles();
   MakeFixedResources();
-  if (const char* script = std::getenv("LUMIVEX_UNINSTALL_SCRIPT"); script && *script)
+  if (const std::string script = GetEnvironmentText("LUMIVEX_UNINSTALL_SCRIPT"); !script.empty())
     if (!gui::StartInputScript(script, ScriptWaitReached))
-      std::fprintf(stderr, "uninstaller: cannot read the input script %s\n", script);
+      std::fprintf(stderr, "uninstaller: cannot read the input script %s\n", script.c_str());
 
   // 5. Where the program is, the user's language, "Uninstall.cfg" (a missing one is told at step 10).
   FindProgramLocation();

@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -596,6 +598,23 @@ std::string GetTempDirectory() {
   std::string dir = (t && *t) ? t : "/tmp/";
   if (dir.back() != '/') dir += '/';
   return dir;
+}
+
+std::string MakeTempFolder(const std::string& prefix) {
+  std::string pattern = GetTempDirectory() + prefix + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern + "/";
+}
+
+int RemoveTempFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);  // does not follow links out of the folder
+  return ec ? 0 : 1;
+}
+
+std::string GetEnvironmentText(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? std::string(v) : std::string();
 }
 
 std::string GetProgramPath() {

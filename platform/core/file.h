@@ -1,4 +1,4 @@
-// Files and folders of the runtime: numbered file slots, directory listings, path helpers, temp and program paths.
+// Files and folders of the runtime: numbered file slots, directory listings, path helpers, temp folders, program paths and the environment.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -81,4 +81,11 @@ std::string GetFileNamePart(const std::string& path);   // the last component wi
 std::string GetFileExtension(const std::string& path);  // after the last "." of the last component; "" without one
 
 std::string GetTempDirectory();  // $TMPDIR or "/tmp/", ending in "/"
+// A new folder of the caller's own (mode 0700) in GetTempDirectory, named prefix + six random
+// characters; its path ending in "/", or "" when it could not be made.
+std::string MakeTempFolder(const std::string& prefix);
+// Removes a folder made by MakeTempFolder with everything in it; a link inside goes as a link and
+// is never followed. 1 when the folder is gone.
+int RemoveTempFolder(const std::string& folder);
 std::string GetProgramPath();    // the running program file's full path; "" when it cannot be found
+std::string GetEnvironmentText(const std::string& name);  // the variable's value; "" when it is unset
