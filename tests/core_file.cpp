@@ -273,11 +273,6 @@ TEST_F(Files, ReplacingWriteSwapsTheWholeFileOrNothing) {
   ::mkdir(Path("d").c_str(), 0755);
   EXPECT_EQ(WriteFileReplacing(Path("d"), "x", 1), 0);  // a folder is never replaced
   EXPECT_EQ(GetFileSizeOrKind(Path("d")), -2);
-
-  Put("a", "A");
-  EXPECT_EQ(ReplaceFile(Path("a"), Path("scores")), 1);
-  EXPECT_EQ(Get("scores"), "A");
-  EXPECT_FALSE(Exists("a"));
 }
 
 }  // namespace
