@@ -11,6 +11,7 @@
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
+#include "game/sprites.h"
 #include "game/state.h"
 #include "platform/system/input.h"
 #include "platform/screen/sprite.h"
@@ -22,8 +23,8 @@ std::string ScreenshotPath(int64_t date) {
 
 void TakeScreenshot() {
   // The back buffer still holds this pass's frame: in full screen the game's own pointer is in it.
-  int ok = GrabScreenToSprite(ScreenshotSprite, 0, 0, ScreenWidth, ScreenHeight);
-  if (ok != 0) ok = SaveSpriteToFile(ScreenshotSprite, ScreenshotPath(GetCurrentDate()));
+  int ok = GrabScreenToSprite(SpriteScreenshot, 0, 0, ScreenWidth, ScreenHeight);
+  if (ok != 0) ok = SaveSpriteToFile(SpriteScreenshot, ScreenshotPath(GetCurrentDate()));
   WriteLog(std::string("Saving screenshot:") + Tabs(2) + (ok != 0 ? "OK" : "FAILED"));
 }
 

@@ -86,8 +86,8 @@ void DrawPanelTitle(int designWidth, int font, const char* key);
 // Each makes its panel sprite anew from its template, its item sprites (normal and highlighted),
 // its panel position and its MenuItem records. They leave the hover values alone.
 // BuildMainMenu runs first: the square panels take their size from the main panel's.
-// Every menu screen's builder in their order, then the menu background's tiles: start-up step 6,
-// and again at every screen re-open.
+// Every menu screen's builder in their order, then the menu background's tiles: at start-up once
+// the screen is open, and again at every screen re-open.
 void PrerenderScreens();
 void BuildMainMenu();
 void BuildSizeMenu();
