@@ -42,7 +42,8 @@ void KeyboardStep() {
   if (WasKeyReleased(KeyMusicToggle) != 0 && MenuScreenOf(GameState).SoundKeys != 0) ToggleMusic();
   // Any non-zero SoundsOn counts as on (a hand-edited preferences file may hold 2): N turns it
   // off, so 1 - SoundsOn, which would leave such a value on, is not used.
-  if (WasKeyReleased(KeySoundToggle) != 0 && MenuScreenOf(GameState).SoundKeys != 0) SoundsOn = SoundsOn != 0 ? 0 : 1;
+  if (WasKeyReleased(KeySoundToggle) != 0 && MenuScreenOf(GameState).SoundKeys != 0)
+    SoundsOn = SoundsOn != 0 ? 0 : 1;
   if (WasKeyReleased(KeyBack) != 0) EscapeKey();
   if (IsKeyDown(KeyVolumeUp) != 0) StepMusicVolume(+1);
   if (IsKeyDown(KeyVolumeDown) != 0) StepMusicVolume(-1);
