@@ -14,6 +14,7 @@
 #include "game/program_end.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/shapes.h"
 #include "game/sounds.h"
 #include "game/sprites.h"
 #include "game/state.h"
@@ -83,10 +84,10 @@ static bool PicturesAhead = false;
 static std::vector<std::string> PictureEntries(int aspectCode) {
   std::vector<std::string> names = {SplashEntryForAspect(aspectCode), "shadow.png", "pointer.png", "logo.png",
                                     "credits.png", "quit.png", "mainmenu.png", "settings.png"};
-  for (int i = 0; i <= 11; i++) names.push_back("s" + TwoDigits(i) + ".png");
-  for (int k = 1; k <= 11; k++) names.push_back(TwoDigits(k) + ".png");
-  for (int k = 1; k <= 11; k++) names.push_back("shape" + TwoDigits(k) + ".png");
-  for (int k = 1; k <= 11; k++) names.push_back("gui_shape " + TwoDigits(k) + ".png");
+  for (int i = 0; i <= ShapeCount; i++) names.push_back("s" + TwoDigits(i) + ".png");
+  for (int k = 1; k <= ShapeCount; k++) names.push_back(TwoDigits(k) + ".png");
+  for (int k = 1; k <= ShapeCount; k++) names.push_back("shape" + TwoDigits(k) + ".png");
+  for (int k = 1; k <= ShapeCount; k++) names.push_back("gui_shape " + TwoDigits(k) + ".png");
   for (const char* n : {"menu_template.png", "settings_template.png", "credits_template.png", "frame_left.png",
                         "frame_right.png", "frame_top.png", "frame_bottom.png", "decor_top_left.png",
                         "decor_top_right.png", "decor_bottom_left.png", "decor_bottom_right.png",
@@ -327,20 +328,20 @@ void LoadPictures() {
   if (LoadPicture(SpriteSettingsTemplate, "settings.png", "settings.png", true))
     CopySpriteTo(SpriteSettingsTemplate, SpriteSettingsPanel, SpriteAlphaBlending);
 
-  for (int i = 0; i <= 11; i++) {
+  for (int i = 0; i <= ShapeCount; i++) {
     GemSprites[i] = LoadPicture(-1, "s" + TwoDigits(i) + ".png", "gems", true);
     if (GemSprites[i] != 0) SetSpriteDisplaySize(GemSprites[i], T, T);
   }
-  for (int k = 1; k <= 11; k++) {
+  for (int k = 1; k <= ShapeCount; k++) {
     GemFxSprites[k] = LoadPicture(-1, TwoDigits(k) + ".png", "gems fx", true);
     if (GemFxSprites[k] != 0) SetSpriteDisplaySize(GemFxSprites[k], T, T);
   }
-  for (int k = 1; k <= 11; k++) ShapeSprites[k] = LoadPicture(-1, "shape" + TwoDigits(k) + ".png", "temps", true);
-  static const int ShapeBox[12][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {3, 3}, {1, 4}, {3, 2},
+  for (int k = 1; k <= ShapeCount; k++) ShapeSprites[k] = LoadPicture(-1, "shape" + TwoDigits(k) + ".png", "temps", true);
+  static const int ShapeBox[ShapeCount + 1][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {3, 3}, {1, 4}, {3, 2},
                                       {2, 2}, {1, 3}, {2, 2}, {3, 2}, {3, 3}};
-  for (int k = 1; k <= 11; k++)
+  for (int k = 1; k <= ShapeCount; k++)
     if (ShapeSprites[k] != 0) SetSpriteDisplaySize(ShapeSprites[k], ShapeBox[k][0] * T, ShapeBox[k][1] * T);
-  for (int k = 1; k <= 11; k++) {
+  for (int k = 1; k <= ShapeCount; k++) {
     ShapeIconSprites[k] = LoadPicture(-1, "gui_shape " + TwoDigits(k) + ".png", "temps", false);
     if (ShapeIconSprites[k] != 0) SetSpriteDisplaySize(ShapeIconSprites[k], R, R);
   }
@@ -463,8 +464,8 @@ void FinishScreenSetup() {
   SetTargetFrameRate(60);
   SetSpriteFiltering(1);
   if (GameScreen == ScreenWindowed || GameScreen == ScreenBorderless) {
-    SetWindowHidden(0, 0);
-    ActivateWindowSlot(0);
-    SetWindowCursor(0, PointerCursor);
+    SetWindowHidden(GameWindow, 0);
+    ActivateWindowSlot(GameWindow);
+    SetWindowCursor(GameWindow, PointerCursor);
   }
 }

@@ -1,5 +1,6 @@
 #include "game/background.h"
 
+#include "game/shapes.h"
 #include "game/sprites.h"
 #include "platform/system/system.h"
 
@@ -8,7 +9,7 @@ int BackgroundGems = 0;
 
 static BackgroundTile RandomTile(int x, int y) {
   // Never GemSprites[0]: the empty-cell picture is no gem.
-  return BackgroundTile{GemSprites[RandomInRange(11, 1)], x, y};
+  return BackgroundTile{GemSprites[RandomInRange(ShapeCount, 1)], x, y};
 }
 
 int BuildBackgroundTiles(int width, int height, int tile) {

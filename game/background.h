@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-// One gem of the background: one of GemSprites[1..11] at its top-left corner.
+// One gem of the background: one of GemSprites[1..ShapeCount] at its top-left corner.
 struct BackgroundTile {
   int Sprite;
   int X, Y;

@@ -6,6 +6,7 @@
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/shapes.h"
 #include "game/sprites.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/font.h"
@@ -73,14 +74,14 @@ void DrawBoardScreen() {
 
   // The dragged shape lies above the bar and below the fading gems. Outside the window's inner
   // area both window coordinates read -1, and the shape is drawn there all the same.
-  if (Dragging == 1 && DragShape >= 1 && DragShape <= 11) {
+  if (Dragging == 1 && DragShape >= 1 && DragShape <= ShapeCount) {
     int mouseX, mouseY;
     if (GameScreen == ScreenFullscreen) {
       mouseX = GetMouseX();
       mouseY = GetMouseY();
     } else {
-      mouseX = GetWindowMouseX(0);
-      mouseY = GetWindowMouseY(0);
+      mouseX = GetWindowMouseX(GameWindow);
+      mouseY = GetWindowMouseY(GameWindow);
     }
     DrawSpriteAlpha(ShapeSprites[DragShape], mouseX - DragOffsetX, mouseY - DragOffsetY);
   }

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "game/play.h"
+#include "game/shapes.h"
 #include "platform/core/text.h"
 
 namespace {
 
-constexpr int ShapeCellCounts[12] = {0, 1, 2, 4, 5, 4, 4, 3, 3, 4, 4, 9};
+constexpr int ShapeCellCounts[ShapeCount + 1] = {0, 1, 2, 4, 5, 4, 4, 3, 3, 4, 4, 9};
 constexpr signed char ShapeCellPairs[43][2] = {
     {0, 0},                                                                  // 1
     {0, 0}, {1, 0},                                                          // 2
@@ -85,7 +86,7 @@ std::string ConstantReader::ReadUtf16Text() {
 
 void ReadShapeCells(ConstantReader& data) {
   for (auto& cells : ShapeCells) cells.clear();
-  for (int k = 1; k <= 11; k++) {
+  for (int k = 1; k <= ShapeCount; k++) {
     for (int i = 0; i < ShapeCellCounts[k]; i++) {
       ShapeCell c;
       c.DX = static_cast<int8_t>(data.ReadInt8());

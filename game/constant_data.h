@@ -18,6 +18,6 @@ struct ConstantReader {
   std::string ReadUtf16Text();
 };
 
-// Fills ShapeCells[1] to [11] from the cell pairs at the reader's place, which is the block's start.
+// Fills ShapeCells[1] to [ShapeCount] from the cell pairs at the reader's place, which is the block's start.
 // Called by PrepareGame, and by the rules' tests that run without it.
 void ReadShapeCells(ConstantReader& data);

@@ -3,6 +3,7 @@
 #include "game/background.h"
 #include "game/board_draw.h"
 #include "game/menu_draw.h"
+#include "game/menu_screens.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
@@ -42,13 +43,14 @@ int DrawMenuBackground() {
 }
 
 void DrawFrame() {
-  if (GameState == StateSplash) {
+  const int layer = MenuScreenOf(GameState).Layer;
+  if (layer == LayerSplash) {
     // No clearing: the splash is the screen's width and covers it.
     DrawSpriteOpaque(SpriteSplash, 0, 0);
-  } else if (GameState == StateIntro) {
+  } else if (layer == LayerIntro) {
     DrawMenuBackground();
     DrawSpriteAlpha(SpriteLogo, LogoX, LogoY);
-  } else if (GameState >= StateMainMenu && GameState <= StateQuitMenu) {
+  } else if (layer == LayerMenu) {
     DrawMenuBackground();
     DrawSpriteAlpha(SpriteLogo, LogoX, LogoY);
     DrawMenuScreen();
@@ -60,6 +62,6 @@ void DrawFrame() {
   // The pointer is the last thing drawn, above the overlay menus; the splash and intro show none.
   if (GameScreen == ScreenFullscreen) {
     PollMouse();
-    if (GameState > StateIntro) DrawSpriteAlpha(SpritePointer, GetMouseX(), GetMouseY());
+    if (layer != LayerSplash && layer != LayerIntro) DrawSpriteAlpha(SpritePointer, GetMouseX(), GetMouseY());
   }
 }

@@ -1,7 +1,10 @@
-// Menu hover: which item of the current menu lies under the pointer, the screens' hover values, the
-// procedures that show a screen's items with one of them highlighted, and showing a menu afresh.
+// Menu hover: the screens' hover values, the procedures that show a screen's items with one of them
+// highlighted, and which item of a list lies under the pointer. The per-frame hover step and showing
+// a menu afresh read the screen table (game/menu_screens.h).
 #pragma once
 #include <cstdint>
+
+#include "game/menus.h"
 
 // --- Hover values: 0 for no item, else the number of the highlighted item of that screen ---
 // They keep their value while the game is in other states; entering a screen afresh clears it.
@@ -29,15 +32,8 @@ void HoverAbandonMenu(int n);
 void HoverHelpBack(int n);
 void HoverCreditsBack(int n);
 
-// Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then
-// GameState = state, so the screen appears with no item highlighted. Used by the menu clicks,
-// Escape and the settings screen.
-void ShowMenuAfresh(int state);
-
-// The per-frame hover step for the pointer (x, y): afterwards the current state's hover value names
-// the item under the pointer (0 for none), and that item alone shows its highlighted sprite; the
-// hover procedure runs only when the value changes. In play it lights the pause button instead.
-// The main loop calls it once per active frame, after the update step: in the window modes with
-// the window's pointer position (-1 outside the window), in full screen with the frame's mouse
-// poll, before that poll's buttons are handled.
-void MenuHoverTest(int x, int y);
+// --- Item boxes ---
+// 1 when (x, y) lies inside the item's box, its four bounds excluded.
+bool InsideItem(const MenuItem& item, int x, int y);
+// The first of items 1..count whose box holds (x, y), or 0 for none.
+int ItemUnderPointer(const MenuItem* items, int count, int x, int y);

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "game/audio.h"
-#include "game/hover.h"
 #include "game/log.h"
+#include "game/menu_screens.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
+#include "game/sprites.h"
 #include "game/state.h"
 #include "platform/system/input.h"
 #include "platform/screen/sprite.h"
@@ -22,52 +23,15 @@ std::string ScreenshotPath(int64_t date) {
 
 void TakeScreenshot() {
   // The back buffer still holds this pass's frame: in full screen the game's own pointer is in it.
-  int ok = GrabScreenToSprite(ScreenshotSprite, 0, 0, ScreenWidth, ScreenHeight);
-  if (ok != 0) ok = SaveSpriteToFile(ScreenshotSprite, ScreenshotPath(GetCurrentDate()));
+  int ok = GrabScreenToSprite(SpriteScreenshot, 0, 0, ScreenWidth, ScreenHeight);
+  if (ok != 0) ok = SaveSpriteToFile(SpriteScreenshot, ScreenshotPath(GetCurrentDate()));
   WriteLog(std::string("Saving screenshot:") + Tabs(2) + (ok != 0 ? "OK" : "FAILED"));
 }
 
-// Each Escape leads to the screen that the screen's own back item leads to, without its click.
+// Escape's action is the current screen's (game/menu_screens.cpp); the splash and the intro have none.
 void EscapeKey() {
-  switch (GameState) {
-    case StateMainMenu:
-      // The normal end follows this pass: preferences and best scores are saved, nothing is asked.
-      QuitRequested = 1;
-      break;
-    case StateSizeMenu:
-      BoardSize = 0;
-      ShowMenuAfresh(StateModeMenu);
-      break;
-    case StateModeMenu:
-    case StateHelp:
-    case StateCredits:
-    case StateQuitMenu:
-      ShowMenuAfresh(StateMainMenu);
-      break;
-    case StateSettings:
-      // The working copies are simply left behind: the next visit copies the live settings again.
-      ShowMenuAfresh(StateMainMenu);
-      break;
-    case StatePlay:
-      // A drag in progress stays: the next button release decides what becomes of it.
-      ShowMenuAfresh(StatePauseMenu);
-      break;
-    case StatePauseMenu:
-      PauseMenuHover = 0;
-      HoverPauseMenu(0);
-      GameState = StatePlay;
-      break;
-    case StateAbandonMenu:
-      ShowMenuAfresh(StatePauseMenu);
-      break;
-    case StateGameOver:
-      MusicSwitch(MusicGame, MusicMenu);
-      GameRunning = 0;
-      ShowMenuAfresh(StateMainMenu);
-      break;
-    default:
-      break;  // the splash and the intro ignore Escape
-  }
+  const MenuScreen& s = MenuScreenOf(GameState);
+  if (s.Escape != nullptr) s.Escape();
 }
 
 void KeyboardStep() {
@@ -75,10 +39,11 @@ void KeyboardStep() {
   // Each key acting on release is tested exactly once per active frame, whatever the state, so
   // that its memory of having been down stays in step with the polls.
   if (WasKeyReleased(KeyScreenshot) != 0) TakeScreenshot();
-  if (WasKeyReleased(KeyMusicToggle) != 0 && GameState != StateSettings) ToggleMusic();
+  if (WasKeyReleased(KeyMusicToggle) != 0 && MenuScreenOf(GameState).SoundKeys != 0) ToggleMusic();
   // Any non-zero SoundsOn counts as on (a hand-edited preferences file may hold 2): N turns it
   // off, so 1 - SoundsOn, which would leave such a value on, is not used.
-  if (WasKeyReleased(KeySoundToggle) != 0 && GameState != StateSettings) SoundsOn = SoundsOn != 0 ? 0 : 1;
+  if (WasKeyReleased(KeySoundToggle) != 0 && MenuScreenOf(GameState).SoundKeys != 0)
+    SoundsOn = SoundsOn != 0 ? 0 : 1;
   if (WasKeyReleased(KeyBack) != 0) EscapeKey();
   if (IsKeyDown(KeyVolumeUp) != 0) StepMusicVolume(+1);
   if (IsKeyDown(KeyVolumeDown) != 0) StepMusicVolume(-1);

@@ -12,9 +12,6 @@ constexpr int KeyBack = 1;          // Escape, on release
 constexpr int KeyVolumeUp = 78;     // numeric-pad plus, while held
 constexpr int KeyVolumeDown = 74;   // numeric-pad minus, while held
 
-// The sprite the screenshot is grabbed into; nothing else uses it, and it is kept until the next
-// screenshot or a screen re-open frees it.
-constexpr int ScreenshotSprite = 0;
 // The screenshot file's date mask: "Lumivex " + the date in this form + ".bmp", in SaveDir.
 inline constexpr const char* ScreenshotDateMask = "%dd-%mm-%yyyy %hh-%ii-%ss";
 

@@ -53,6 +53,6 @@ void BuildLanguageList();
 // The language module's version for the log header ("2.0").
 std::string LanguageModuleVersion();
 
-// Start-up step 4: scan GameDir + "Lumivex.languages", log the languages, fall back to "en_GB"
+// At start-up, after the log: scan GameDir + "Lumivex.languages", log the languages, fall back to "en_GB"
 // when no listed language has the Language code, load it and log the result.
 void StartLanguages();

@@ -2,7 +2,7 @@
 // and setting details.
 #pragma once
 
-// Start-up step 3 (after the folders and preferences): with "/LOG" exactly as the first
+// At start-up, after the folders and preferences: with "/LOG" exactly as the first
 // parameter, the log file "Log " + LogStamp + ".log" is made in SaveDir and the header written.
 void StartLog();
 // The header from its second line on ([SYSTEM DETAILS] .. [INITIAL SETTINGS]); part of StartLog.

@@ -3,9 +3,9 @@
 #include "game/audio.h"
 #include "game/background.h"
 #include "game/frame_draw.h"
-#include "game/hover.h"
 #include "game/keyboard.h"
 #include "game/menu_click.h"
+#include "game/menu_screens.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -16,7 +16,7 @@
 #include "platform/screen/sprite.h"
 #include "platform/system/system.h"
 
-// Step 1: every pending window event, in order, before anything is presented.
+// Every pending window event, in order, before anything is presented.
 static void HandleWindowEvents() {
   do {
     Event = PollWindowEvent();
@@ -25,14 +25,14 @@ static void HandleWindowEvents() {
         PresentFrame();
         break;
       case WM_LBUTTONDOWN:
-        PickUpShape(GetWindowMouseX(0), GetWindowMouseY(0));
+        PickUpShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case WM_LBUTTONUP:
-        DropDraggedShape(GetWindowMouseX(0), GetWindowMouseY(0));
+        DropDraggedShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case EventLeftClick:
         // The menu click acts here, on the item the previous pass's hover step found.
-        MenuClick(GetWindowMouseX(0), GetWindowMouseY(0));
+        MenuClick(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case EventMinimized:
         if (GameScreen == ScreenWindowed) PauseMusic();
@@ -46,7 +46,7 @@ static void HandleWindowEvents() {
           PauseMusic();
           // The first deactivation after a screen re-open comes from the re-open itself.
           if (ScreenChanged == 0)
-            SetWindowShowState(0, WindowStateMinimised);
+            SetWindowShowState(GameWindow, WindowStateMinimised);
           else
             ScreenChanged = 0;
         }
@@ -83,11 +83,8 @@ void UpdateFrameTimers() {
       }
     }
   }
-  if (GameState == StateMainMenu || GameState == StateSizeMenu || GameState == StateModeMenu ||
-      GameState == StateSettings || GameState == StateHelp || GameState == StateCredits ||
-      GameState == StateQuitMenu) {
-    ScrollBackgroundTiles(BackgroundColumns, TileSize);
-  }
+  // The menu background scrolls under every screen drawn over it.
+  if (MenuScreenOf(GameState).Layer == LayerMenu) ScrollBackgroundTiles(BackgroundColumns, TileSize);
   if (GameState == StatePlay) ClearEffectStep();
 }
 
@@ -98,7 +95,7 @@ static void ActiveFrame() {
 
   // Window modes: the hover step with the window's pointer position runs here.
   if (GameScreen == ScreenWindowed || GameScreen == ScreenBorderless)
-    MenuHoverTest(GetWindowMouseX(0), GetWindowMouseY(0));
+    MenuHoverTest(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
 
   UseScreenMouse = GameScreen == ScreenFullscreen ? 1 : 0;
   if (UseScreenMouse == 1) {

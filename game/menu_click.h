@@ -1,7 +1,8 @@
-// Menu clicks: what a left click does on each screen and every screen change a click makes.
+// Menu clicks: the click of the left button, passed to the current screen's action.
 #pragma once
 #include <cstdint>
 
+#include "game/menu_screens.h"
 #include "game/menus.h"
 #include "game/settings_screen.h"
 

@@ -186,7 +186,7 @@ void DrawPanelTitle(int designWidth, int font, const char* key) {
 // records as they are. Returns 1 when the panel could be drawn on.
 static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int placeCount,
                        void (*further)(int, const void*), const void* texts, int withItems) {
-  // 1. A fresh copy of the template, at the template's pixel size.
+  // A fresh copy of the template, at the template's pixel size.
   int wd = 0, hd = 0;
   const int drawn = BeginFreshPanel(s.Panel, s.Template, wd, hd);
 
@@ -194,13 +194,13 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
   int left[MaxItems] = {};
   int measured = 0;
   if (drawn) {
-    // 2. The title.
+    // The title.
     DrawPanelTitle(wd, s.TitleFont, s.TitleKey);
 
-    // 3. The screen's own texts.
+    // The screen's own texts.
     if (further) further(wd, texts);
 
-    // 4. Display size and position.
+    // Display size and position.
     if (s.Rule == RuleMain)
       size = MainPanelDisplaySize(ScreenHeight, wd, hd);
     else if (s.Rule == RuleSquare)
@@ -213,7 +213,7 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
       *places[p].Y = (places[p].Where == OverLogo ? LogoBottom : ScreenHeight / 2) - size.Height / 2;
     }
 
-    // 5. Each box spans the label's extent, not the strip's.
+    // Each box spans the label's extent, not the strip's.
     if (withItems) {
       SetDrawingFont(GetFontHandle(s.MeasureFont));
       for (int i = 0; i < s.ItemCount; i++) {
@@ -228,12 +228,12 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
       }
       measured = 1;
     }
-    // 6.
+    // The panel is done: drawing goes back to the screen.
     EndDrawing();
   }
   if (!withItems) return drawn;
 
-  // 7. Normal and highlighted sprites: only the letters are blended onto the strip.
+  // Normal and highlighted sprites: only the letters are blended onto the strip.
   for (int i = 0; i < s.ItemCount; i++) {
     const std::string& label = GetText(s.Items[i].Key);
     for (int lit = 0; lit <= 1; lit++) {
@@ -255,7 +255,7 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
     }
   }
 
-  // 8. The records: every item shows its normal sprite after a build.
+  // The records: every item shows its normal sprite after a build.
   for (int p = 0; p < placeCount; p++) {
     for (int i = 0; i < s.ItemCount; i++) {
       MenuItem& m = places[p].Items[i + 1];

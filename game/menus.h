@@ -91,8 +91,8 @@ void DrawPanelTitle(int designWidth, int font, const char* key);
 // Each makes its panel sprite anew from its template, its item sprites (normal and highlighted),
 // its panel position and its MenuItem records. They leave the hover values alone.
 // BuildMainMenu runs first: the square panels take their size from the main panel's.
-// Every menu screen's builder in their order, then the menu background's tiles: start-up step 6,
-// and again at every screen re-open.
+// Every menu screen's builder in their order, then the menu background's tiles: at start-up once
+// the screen is open, and again at every screen re-open.
 void PrerenderScreens();
 // The menu panels and item pictures (the settings rows: BuildSettingsMenu), which a rebuild makes anew and nothing draws on once they are
 // built, are kept at their display size alone (the game-over screen, built at every game's end, is

@@ -3,11 +3,12 @@
 
 #include "game/layout.h"
 #include "game/scores.h"
+#include "game/shapes.h"
 #include "game/sprites.h"
 #include "game/state.h"
 #include "platform/system/system.h"
 
-std::vector<ShapeCell> ShapeCells[12];
+std::vector<ShapeCell> ShapeCells[ShapeCount + 1];
 
 std::vector<std::array<Cell, BoardRows>> Board;
 int32_t BoardLeft = 0;
@@ -40,7 +41,6 @@ static void Report(int event, int lines = 0, int newBest = 0) {
   if (PlayListener) PlayListener(PlayReport{event, lines, newBest});
 }
 
-static constexpr int ShapeCount = 11;
 static constexpr int LinePoints = 20;
 static constexpr int PlacePoints = 10;
 

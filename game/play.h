@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/scores.h"
+#include "game/shapes.h"
 
 constexpr int BoardRows = 8;
 
@@ -16,8 +17,8 @@ struct ShapeCell {
   int8_t DX;  // column offset
   int8_t DY;  // row offset
 };
-// ShapeCells[k]: the cells of shape k (1 to 11) in stored order; [0] stays empty.
-extern std::vector<ShapeCell> ShapeCells[12];
+// ShapeCells[k]: the cells of shape k (1 to ShapeCount) in stored order; [0] stays empty.
+extern std::vector<ShapeCell> ShapeCells[ShapeCount + 1];
 
 // One board cell. A cell is free exactly when Sprite is GemSprites[0]; Kind always follows Sprite
 // (0 empty, k when shape k filled it). The snap box excludes all four bounds.
@@ -101,13 +102,13 @@ void TryPlaceShape(int k);
 void TrayRefill();
 // Clears every full column and row and starts the fade; returns how many lines were full.
 int CheckLines();
-// 1 when shape k (1 to 11) fits somewhere on the board as it stands, else 0.
+// 1 when shape k (1 to ShapeCount) fits somewhere on the board as it stands, else 0.
 int PieceFits(int k);
 // Ends the game when no offered shape fits anywhere.
 void GameOverCheck();
 // One frame of the fade, in the update step of every active frame; its end runs GameOverCheck.
 void ClearEffectStep();
 
-// The box of shape k in cells (0 for a k outside 1 to 11).
+// The box of shape k in cells (0 for a k outside 1 to ShapeCount).
 int ShapeColumns(int k);
 int ShapeRows(int k);

@@ -32,7 +32,7 @@ void AssetFailed(const std::string& name) {
   EndLogHold();
   WriteLog("Load asset (" + name + "):" + Tabs(2) + "FAILED");
   if (GetScreenWindowHandle() != 0) CloseScreenDevice();
-  if (GameScreen != ScreenFullscreen && IsWindowSlot(0) == 1) CloseWindowSlot(0);
+  if (GameScreen != ScreenFullscreen && IsWindowSlot(GameWindow) == 1) CloseWindowSlot(GameWindow);
   ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorASSET"), 0);
   EndProgram();
 }

@@ -69,12 +69,12 @@ void TakeWindowSize(int resolution) {
 }
 
 static void OpenScreenInGameWindow(int flags, const char* label) {
-  if (CreateAppWindow(0, 0, 0, ScreenWidth, ScreenHeight, GameWindowTitle, flags) == 0) {
+  if (CreateAppWindow(GameWindow, 0, 0, ScreenWidth, ScreenHeight, GameWindowTitle, flags) == 0) {
     LogResult(label, "FAILED");
     ScreenOpened = 0;
     return;
   }
-  ScreenOpened = OpenScreenInWindow(GetWindowHandle(0), 0, 0, ScreenWidth, ScreenHeight, 0, 0, 0, 2);
+  ScreenOpened = OpenScreenInWindow(GetWindowHandle(GameWindow), 0, 0, ScreenWidth, ScreenHeight, 0, 0, 0, 2);
   // The cursor is read whatever the screen's result, on every opening in a window mode.
   PointerCursor = LoadWindowCursor(GameDir + "Lumivex.pointer");
   if (ScreenOpened == 0) {

@@ -1,10 +1,5 @@
 #include "game/settings.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <system_error>
-
 #include "game/scores.h"
 #include "platform/core/file.h"
 #include "platform/core/prefs.h"
@@ -142,17 +137,15 @@ std::string GetLocaleKey(int part) {
 
 std::string GameTempDir() {
   if (!GameTempFolder.empty()) return GameTempFolder;
-  std::string pattern = GetTempDirectory() + "lumivex-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return "";
-  GameTempFolder = pattern + "/";
+  GameTempFolder = MakeTempFolder("lumivex-");
+  if (GameTempFolder.empty()) return "";
   SetSignalCleanupFolder(GameTempFolder);
   return GameTempFolder;
 }
 
 void RemoveGameTempFolder() {
   if (GameTempFolder.empty()) return;
-  std::error_code ec;
   SetSignalCleanupFolder("");
-  std::filesystem::remove_all(GameTempFolder, ec);  // does not follow links out of the folder
+  RemoveTempFolder(GameTempFolder);
   GameTempFolder.clear();
 }

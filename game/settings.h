@@ -7,6 +7,8 @@
 constexpr int ScreenFullscreen = 0;
 constexpr int ScreenWindowed = 1;
 constexpr int ScreenBorderless = 2;
+// The window slot of the game's one window, in the two window modes (full screen has none).
+constexpr int GameWindow = 0;
 
 // --- The settings (kept in "Lumivex.prefs", group "Settings") ---
 extern std::string Language;  // code of the language, the base name of a ".language" file ("en_GB")
@@ -33,13 +35,13 @@ inline constexpr const char* UserSubDir = "quiltmoor game studio/Lumivex";
 inline constexpr const char* PrefsFileName = "Lumivex.prefs";
 
 // --- Procedures ---
-// Start-up step 1e: the defaults (language empty, music and sounds on, volume 100, resolution 1,
+// At start-up, before the folders: the defaults (language empty, music and sounds on, volume 100, resolution 1,
 // borderless) and the same values in the working copies.
 void SetDefaultSettings();
-// Start-up step 2: GameDir from the program's path, then SettleFolders(GameDir); temporary files
+// At start-up, first after the game's tables: GameDir from the program's path, then SettleFolders(GameDir); temporary files
 // that an earlier run's cut-short saves left in SaveDir are removed.
 void FindFoldersAndPreferences();
-// The folder rules of step 2 for a given program folder (ending in "/"): the preferences beside
+// The folder rules of FindFoldersAndPreferences for a given program folder (ending in "/"): the preferences beside
 // the program make it the save folder; otherwise UserDir is created when missing, read, made the
 // save folder, and an empty language comes from the user's locale, else "en_GB".
 void SettleFolders(const std::string& gameDir);

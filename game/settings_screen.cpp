@@ -1,5 +1,5 @@
-// Settings screen: its pre-rendered panel and rows, its seven items and their clicks, applying the
-// edited settings on OK, and re-opening the screen in a new mode or window size.
+// Settings screen: its pre-rendered panel and rows, its seven items and the pictures they show, and
+// re-opening the screen in a new mode or window size. Its clicks are in the screen table.
 #include "game/settings_screen.h"
 
 #include <string>
@@ -80,7 +80,7 @@ void FreeRow(int& sprite) {
   sprite = NoRowSprite;
 }
 
-// The fixed rows 57 to 74, normal (n) and highlighted (n + 1).
+// The fixed rows, normal (n) and highlighted (n + 1).
 struct FixedRow {
   int Sprite;
   const char* LabelKey;  // nullptr: OK and CANCEL
@@ -88,20 +88,16 @@ struct FixedRow {
   int Align;
 };
 const FixedRow FixedRows[] = {
-    {57, "tSettingsMUSIC", "tSettingsON", ValueRight},
-    {59, "tSettingsMUSIC", "tSettingsOFF", ValueRight},
-    {61, "tSettingsSOUNDFX", "tSettingsON", ValueRight},
-    {63, "tSettingsSOUNDFX", "tSettingsOFF", ValueRight},
-    {65, "tSettingsSCREENMODE", "tSettingsWINDOWED", ValueRight},
-    {67, "tSettingsSCREENMODE", "tSettingsFULLSCREEN", ValueRight},
-    {69, "tSettingsSCREENMODE", "tSettingsBORDERLESS", ValueRight},
-    {71, nullptr, "tSettingsOK", TextLeft},
-    {73, nullptr, "tSettingsCANCEL", ValueRight},
+    {SpriteMusicOn, "tSettingsMUSIC", "tSettingsON", ValueRight},
+    {SpriteMusicOff, "tSettingsMUSIC", "tSettingsOFF", ValueRight},
+    {SpriteSoundsOn, "tSettingsSOUNDFX", "tSettingsON", ValueRight},
+    {SpriteSoundsOff, "tSettingsSOUNDFX", "tSettingsOFF", ValueRight},
+    {SpriteWindowed, "tSettingsSCREENMODE", "tSettingsWINDOWED", ValueRight},
+    {SpriteFullscreen, "tSettingsSCREENMODE", "tSettingsFULLSCREEN", ValueRight},
+    {SpriteBorderless, "tSettingsSCREENMODE", "tSettingsBORDERLESS", ValueRight},
+    {SpriteOk, nullptr, "tSettingsOK", TextLeft},
+    {SpriteCancel, nullptr, "tSettingsCANCEL", ValueRight},
 };
-
-constexpr int SpriteMusicOn = 57, SpriteMusicOff = 59, SpriteSoundsOn = 61, SpriteSoundsOff = 63;
-constexpr int SpriteWindowed = 65, SpriteFullscreen = 67, SpriteBorderless = 69;
-constexpr int SpriteOk = 71, SpriteCancel = 73;
 
 std::string TextOrEmpty(const char* key) { return key ? GetText(key) : std::string(); }
 
@@ -127,7 +123,7 @@ void SetItemBoxes(const PanelDisplaySize& size, int designWidth, int designHeigh
 }  // namespace
 
 void BuildSettingsMenu() {
-  // 1 to 4: the panel with its title, its size and position, and the items' boxes. When the panel
+  // The panel with its title, its size and position, and the items' boxes. When the panel
   // cannot be drawn on, its position and the boxes stay as they were and the rows get no size.
   int wd = 0, hd = 0, w = 0;
   if (BeginFreshPanel(SpriteSettingsPanel, SpriteSettingsTemplate, wd, hd) != 0) {
@@ -142,7 +138,7 @@ void BuildSettingsMenu() {
     w = size.Width;
   }
 
-  // 5. The fixed rows, white and blue.
+  // The fixed rows, white and blue.
   for (const FixedRow& r : FixedRows) {
     const std::string label = TextOrEmpty(r.LabelKey);
     const std::string value = GetText(r.ValueKey);
@@ -150,7 +146,7 @@ void BuildSettingsMenu() {
     MakeRow(r.Sprite + 1, w, label, value, ColourBlue, r.Align);
   }
 
-  // 6. The resolution rows: every white one, then every blue one, then every grey one.
+  // The resolution rows: every white one, then every blue one, then every grey one.
   for (ResolutionEntry& e : ResolutionTable) {
     FreeRow(e.NormalSprite);
     FreeRow(e.HoverSprite);
@@ -165,7 +161,7 @@ void BuildSettingsMenu() {
   for (ResolutionEntry& e : ResolutionTable) e.HoverSprite = newRow(resolutionLabel, e.Text, ColourBlue);
   for (ResolutionEntry& e : ResolutionTable) e.DisabledSprite = newRow(resolutionLabel, e.Text, ColourGrey);
 
-  // 7. The language rows, in LanguageList's order: the white ones, then the blue ones.
+  // The language rows, in LanguageList's order: the white ones, then the blue ones.
   for (LanguageRow& row : LanguageRows) {
     FreeRow(row.NormalSprite);
     FreeRow(row.HoverSprite);
@@ -182,7 +178,7 @@ void BuildSettingsMenu() {
       LanguageRows[i].HoverSprite = newRow(languageLabel, ToUpperCase(LanguageList[i].Name), ColourBlue);
   }
 
-  // 8. Every item's strip is drawn at the panel's left edge at its row; its box is the strip's height.
+  // Every item's strip is drawn at the panel's left edge at its row; its box is the strip's height.
   const int rowHeight = ScaleDesign(w, SettingsStripDesignWidth, SettingsStripDesignHeight);
   for (int i = 1; i <= SettingsItemCount; i++) {
     MenuItem& m = SettingsItems[i];
@@ -252,66 +248,26 @@ void HoverSettingsMenu(int n) {
   }
 }
 
-void EnterSettings() {
-  SelectLanguage(Language);
-  EditLanguage = Language;
-  EditMusicOn = MusicOn;
-  EditSoundsOn = SoundsOn;
-  EditGameScreen = GameScreen;
-  EditResolution = Resolution;
-  ShowMenuAfresh(StateSettings);
-}
-
-// --- Clicks ---
-
-// The next language of the list, after the last the first; an empty list has nothing to choose.
-static void NextLanguage() {
-  if (LanguageList.empty()) return;
-  const int count = static_cast<int>(LanguageList.size());
-  int next = LanguageListCurrent + 1;
-  if (next < 0 || next >= count) next = 0;
-  LanguageListCurrent = next;
-  EditLanguage = LanguageList[static_cast<size_t>(next)].Code;
-}
-
-void SettingsClick() {
-  const int item = SettingsHover;
-  // The grey resolution row takes no click (and plays no sound) outside the window mode.
-  const bool greyResolution = item == SettingsResolutionItem && EditGameScreen != ScreenWindowed;
-  if (item >= 1 && item <= SettingsItemCount && !greyResolution) {
-    PlaySfx(SfxClick, MusicVolume);
-    switch (item) {
-      case SettingsLanguageItem: NextLanguage(); break;
-      // Switched as 0 or 1 whatever a hand-edited file gave, so the row always shows what it does.
-      case SettingsMusicItem: EditMusicOn = EditMusicOn != 0 ? 0 : 1; break;
-      case SettingsSoundsItem: EditSoundsOn = EditSoundsOn != 0 ? 0 : 1; break;
-      // Full screen, window, borderless, full screen.
-      case SettingsScreenModeItem: EditGameScreen = EditGameScreen < 2 ? EditGameScreen + 1 : 0; break;
-      case SettingsResolutionItem: EditResolution = EditResolution < ResolutionLast ? EditResolution + 1 : 0; break;
-      case SettingsOkItem: ApplySettings(); break;
-      case SettingsCancelItem:
-        // The working copies stay behind: the next EnterSettings sets them from the live settings.
-        SettingsHover = 0;
-        ShowMenuAfresh(StateMainMenu);
-        break;
-    }
-    if (item <= SettingsResolutionItem) HoverSettingsMenu(SettingsHover);
+// The resolution row counts only while the edited screen mode is the window mode; otherwise a
+// pointer inside its box is over no item at all, so the rows behind it are not tried either.
+int SettingsItemUnderPointer(int x, int y) {
+  for (int i = 1; i <= SettingsItemCount; i++) {
+    if (!InsideItem(SettingsItems[i], x, y)) continue;
+    if (i == SettingsResolutionItem && EditGameScreen != ScreenWindowed) return 0;
+    return i;
   }
-  // A re-open into full screen has closed the window whose events were being read: the reading of
-  // this pass ends here. In the other cases the screen already was full screen, where no window
-  // events are read at all.
-  if (GameScreen == ScreenFullscreen) Event = 0;
+  return 0;
 }
 
-// --- OK ---
+// --- OK's decisions ---
 
 int SettingsNeedReopen() {
   if (EditGameScreen != GameScreen) return 1;
   return GameScreen == ScreenWindowed && EditResolution != Resolution ? 1 : 0;
 }
 
-// The screens in the new language, in this order; the menu background stays as it is.
-static void RenderScreensAgain() {
+// In this order.
+void RenderScreensAgain() {
   BuildMainMenu();
   BuildPauseMenu();
   BuildCreditsPage();
@@ -324,39 +280,20 @@ static void RenderScreensAgain() {
   KeepMenusAtDisplaySize();
 }
 
-void ApplySettings() {
-  ApplyMusicSettings();
-  ScreenChanged = SettingsNeedReopen();
-  if (EditLanguage != Language) {
-    Language = EditLanguage;
-    const int loaded = LoadLanguage(GameDir + LanguageArchiveName, Language);
-    WriteLog("Load language (" + Language + "):" + Tabs(2) + (loaded == 1 ? "OK" : "FAILED"));
-    // A re-open renders every screen anyway.
-    if (ScreenChanged == 0) RenderScreensAgain();
-  }
-  if (ScreenChanged == 1) {
-    ReopenScreen();
-    return;
-  }
-  // Without a re-open an edited resolution is dropped: Resolution takes it only in ReopenScreen.
-  SettingsHover = 0;
-  ShowMenuAfresh(StateMainMenu);
-}
-
 // --- The re-open ---
 
 void ReopenScreen() {
-  // 1. The close frees every sprite, so the numbers the service chose for the rows name nothing
+  // The close frees every sprite, so the numbers the service chose for the rows name nothing
   // now; they are forgotten, since the service may hand them out again before the next build.
   CloseScreenDevice();
   for (ResolutionEntry& e : ResolutionTable) e.NormalSprite = e.HoverSprite = e.DisabledSprite = NoRowSprite;
   LanguageRows.clear();
-  // 2. The old mode's window.
-  if (GameScreen > ScreenFullscreen) CloseWindowSlot(0);
-  // 3.
+  // The old mode's window.
+  if (GameScreen > ScreenFullscreen) CloseWindowSlot(GameWindow);
+  // The edited mode and window size become the live ones.
   GameScreen = EditGameScreen;
   Resolution = EditResolution;
-  // 4. Unlike at start-up, the desktop's size is not logged.
+  // Unlike at start-up, the desktop's size is not logged.
   if (GameScreen == ScreenWindowed) {
     TakeWindowSize(Resolution);
   } else {
@@ -364,23 +301,23 @@ void ReopenScreen() {
     ScreenWidth = GetDesktopWidth(0);
     ScreenHeight = GetDesktopHeight(0);
   }
-  // 5, 6. The same fatal end as at start-up: nothing of this run is saved.
+  // The same fatal end as at start-up: nothing of this run is saved.
   ScreenOpened = 0;
   OpenGameScreen();
   if (ScreenOpened == 0) {
     ShowFatalScreenBox();
     EndProgram();
   }
-  // 7. The font and the sounds stay loaded, the best scores stay in memory, the music plays on.
+  // The font and the sounds stay loaded, the best scores stay in memory, the music plays on.
   ComputeLayout();
   LoadPictures();
   MakeGeneratedSprites();
   CreateFonts();
   PrerenderScreens();
   FinishScreenSetup();
-  // 8. In full screen the game draws the pointer itself, where the mouse now stands.
+  // In full screen the game draws the pointer itself, where the mouse now stands.
   if (GameScreen == ScreenFullscreen) SetMousePosition(ScreenWidth / 2, ScreenHeight / 2);
-  // 9. The logo intro leads to the main menu again.
+  // The logo intro leads to the main menu again.
   IntroFrames = 0;
   GameState = StateIntro;
 }

@@ -1,5 +1,5 @@
-// Settings screen: its pre-rendered panel and rows, its seven items and their clicks, applying the
-// edited settings on OK, and re-opening the screen in a new mode or window size.
+// Settings screen: its pre-rendered panel and rows, its seven items and the pictures they show, and
+// re-opening the screen in a new mode or window size.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -50,13 +50,13 @@ extern std::vector<LanguageRow> LanguageRows;
 // Every item shows its picture for the edited value, item n (1 to 7) its highlighted one; the
 // resolution row shows its grey picture unless the edited mode is the window mode.
 void HoverSettingsMenu(int n);
-// The main menu's SETTINGS item: the working copies take the live settings and the screen is shown
-// with no item highlighted.
-void EnterSettings();
-// A click in StateSettings (both input paths): acts on SettingsHover.
-void SettingsClick();
-// OK: the music and sound switches, the language, then a re-open or the way back to the main menu.
-void ApplySettings();
+// The settings item under the pointer (x, y), 0 for none; the grey resolution row is none, and
+// nothing behind it is tried. The screen table's hover step calls it.
+int SettingsItemUnderPointer(int x, int y);
+// EnterSettings, SettingsClick and ApplySettings are the screen table's (game/menu_screens.h).
+// Every screen in the new language (OK after a language change without a re-open); the menu
+// background stays as it is.
+void RenderScreensAgain();
 // Closes the screen (every sprite freed) and opens it in EditGameScreen at its size, runs the asset
 // steps again and goes on at the intro. A screen that does not open ends the program (fatal box).
 void ReopenScreen();

@@ -1,7 +1,7 @@
 // The sprite catalogue: the gem picture arrays, filled by the asset loading.
 #include "game/sprites.h"
 
-int GemSprites[12];
-int GemFxSprites[12];
-int ShapeSprites[12];
-int ShapeIconSprites[12];
+int GemSprites[ShapeCount + 1];
+int GemFxSprites[ShapeCount + 1];
+int ShapeSprites[ShapeCount + 1];
+int ShapeIconSprites[ShapeCount + 1];

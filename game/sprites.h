@@ -1,8 +1,11 @@
 // The sprite catalogue: fixed sprite numbers 1 to 111 and the gem picture arrays.
 #pragma once
 
+#include "game/shapes.h"
+
 // --- Fixed sprite numbers ---
-constexpr int SpriteScreenshot = 0;        // the F2 grab; nothing else uses it
+// The F2 grab; nothing else uses it, and it is kept until the next screenshot or a screen re-open.
+constexpr int SpriteScreenshot = 0;
 constexpr int SpriteShadow = 1;            // "shadow.png", W x H: under the overlay menus
 constexpr int SpriteSplash = 2;            // the studio splash; freed when the splash ends
 constexpr int SpriteLogo = 3;              // "logo.png"
@@ -27,7 +30,17 @@ constexpr int SpritePauseItems = 31;       // 31..36
 constexpr int SpriteGameOverItems = 37;    // 37..40: RETRY, MENU
 constexpr int SpriteSizeItems = 41;        // 41..48
 constexpr int SpriteModeItems = 49;        // 49..56
-constexpr int SpriteSettingsRows = 57;     // 57..74: the fixed settings rows
+// The fixed settings rows 57..74, each normal n and highlighted n + 1.
+constexpr int SpriteSettingsRows = 57;
+constexpr int SpriteMusicOn = 57;          // 57, 58: MUSIC ... ON
+constexpr int SpriteMusicOff = 59;         // 59, 60
+constexpr int SpriteSoundsOn = 61;         // 61, 62: SOUND FX ... ON
+constexpr int SpriteSoundsOff = 63;        // 63, 64
+constexpr int SpriteWindowed = 65;         // 65, 66: SCREEN MODE ... WINDOWED
+constexpr int SpriteFullscreen = 67;       // 67, 68
+constexpr int SpriteBorderless = 69;       // 69, 70
+constexpr int SpriteOk = 71;               // 71, 72: OK at the left
+constexpr int SpriteCancel = 73;           // 73, 74: CANCEL at the right
 constexpr int SpriteHelpBack = 75;         // 75, 76
 constexpr int SpriteCreditsBack = 77;      // 77, 78
 constexpr int SpriteYes = 79;              // 79, 80
@@ -66,10 +79,10 @@ constexpr int SpriteBarBack = 111;
 
 // --- Gem pictures (numbers chosen by the sprite service) ---
 // [0] the empty board cell, [k] the gem of shape k (board cells and the menu background).
-extern int GemSprites[12];
-// [k] the fading gem of shape k (1 to 11).
-extern int GemFxSprites[12];
-// [k] shape k's dragged picture at its box size in tiles (1 to 11).
-extern int ShapeSprites[12];
-// [k] shape k's slot icon, R x R, loaded without alpha (1 to 11).
-extern int ShapeIconSprites[12];
+extern int GemSprites[ShapeCount + 1];
+// [k] the fading gem of shape k (1 to ShapeCount).
+extern int GemFxSprites[ShapeCount + 1];
+// [k] shape k's dragged picture at its box size in tiles (1 to ShapeCount).
+extern int ShapeSprites[ShapeCount + 1];
+// [k] shape k's slot icon, R x R, loaded without alpha (1 to ShapeCount).
+extern int ShapeIconSprites[ShapeCount + 1];

@@ -67,18 +67,19 @@ void PrepareRuntimeAndGame() {
 void GameMain() {
   // A hang-up, a termination or an interrupt ends the game as closing its window does.
   CatchEndSignals();
-  // Step 1: the platform's decoders and libraries, then the game's own tables.
+  // The platform's decoders and libraries, then the game's own tables.
   PrepareRuntimeAndGame();
 
-  // Steps 2 to 4: folders and preferences, the log, the languages.
+  // Folders and preferences, the log, the languages.
   FindFoldersAndPreferences();
   StartLog();
   StartLanguages();
 
-  // Step 5: a service that does not start ends the program inside.
+  // A service that does not start ends the program inside.
   StartServices();
 
-  // Step 6.
+  // The screen: its size, the font and sounds, the screen itself, the layout, the best scores,
+  // the pictures, the fonts, every menu pre-rendered, then the menu music.
   ChooseScreenSize();
   LoadFontAndStartSounds();
   OpenGameScreen();
@@ -97,7 +98,7 @@ void GameMain() {
   FinishScreenSetup();
   if (MusicOn != 0) StartMusic(MusicMenu);
 
-  // Step 7 and the normal end: preferences first, then the scores.
+  // The main loop, then the normal end: preferences first, then the scores.
   RunMainLoop();
   SavePreferences(SaveDir);
   SaveScores(SaveDir);

@@ -5,9 +5,9 @@
 // --- Procedures ---
 // The process entry: the seven start-up steps, the main loop and the normal end. Never returns.
 [[noreturn]] void GameMain();
-// Start-up step 1 (without the platform's own start): the containers, first values, defaults
+// The first thing at start-up (without the platform's own start): the containers, first values, defaults
 // and the constant data. Also used by tests that need the game's tables.
 void PrepareGame();
-// Start-up step 1 whole: the platform's libraries, decoders and pack formats, then PrepareGame.
+// The whole first part of start-up: the platform's libraries, decoders and pack formats, then PrepareGame.
 // Also the start of the in-process tests and benchmarks.
 void PrepareRuntimeAndGame();

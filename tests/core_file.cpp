@@ -217,14 +217,44 @@ TEST(Paths, TempAndProgramFolders) {
   EXPECT_EQ(GetTempDirectory(), "/var/tmp/");
   ::setenv("TMPDIR", "/var/tmp/", 1);
   EXPECT_EQ(GetTempDirectory(), "/var/tmp/");
+  EXPECT_EQ(GetEnvironmentText("TMPDIR"), "/var/tmp/");
   ::unsetenv("TMPDIR");
   EXPECT_EQ(GetTempDirectory(), "/tmp/");
+  EXPECT_EQ(GetEnvironmentText("TMPDIR"), "");
   if (old) ::setenv("TMPDIR", saved.c_str(), 1);
 
   std::string exe = GetProgramPath();
   EXPECT_EQ(GetFileNamePart(exe), "test_core_file");
   EXPECT_GT(GetFileSizeOrKind(exe), 0);
   EXPECT_EQ(GetFileSizeOrKind(GetDirectoryPart(exe)), -2);
+}
+
+// The folder is the caller's alone, and its removal takes a link inside as a link: what the link
+// points at, outside the folder, stays.
+TEST_F(Files, TempFolderIsPrivateAndGoesWithoutFollowingLinks) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  ::setenv("TMPDIR", dir_.c_str(), 1);
+  const std::string folder = MakeTempFolder("lumivex-");
+  if (old)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.rfind(dir_ + "lumivex-", 0), 0u);
+  EXPECT_EQ(folder.size(), dir_.size() + 8 + 6 + 1);
+  struct stat st;
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  ASSERT_EQ(MakeDirectory(Path("outside")), 1);
+  Put("outside/kept", "x");
+  ASSERT_EQ(::symlink(Path("outside").c_str(), (folder + "link").c_str()), 0);
+  Put(folder.substr(dir_.size()) + "copy", "y");
+  EXPECT_EQ(RemoveTempFolder(folder), 1);
+  EXPECT_EQ(GetFileSizeOrKind(folder), -1);
+  EXPECT_EQ(Get("outside/kept"), "x");
+  EXPECT_EQ(MakeTempFolder("missing/"), "");  // no such parent folder
 }
 
 TEST_F(Files, ReplacingWriteSwapsTheWholeFileOrNothing) {
@@ -243,11 +273,6 @@ TEST_F(Files, ReplacingWriteSwapsTheWholeFileOrNothing) {
   ::mkdir(Path("d").c_str(), 0755);
   EXPECT_EQ(WriteFileReplacing(Path("d"), "x", 1), 0);  // a folder is never replaced
   EXPECT_EQ(GetFileSizeOrKind(Path("d")), -2);
-
-  Put("a", "A");
-  EXPECT_EQ(ReplaceFile(Path("a"), Path("scores")), 1);
-  EXPECT_EQ(Get("scores"), "A");
-  EXPECT_FALSE(Exists("a"));
 }
 
 }  // namespace

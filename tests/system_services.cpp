@@ -148,7 +148,6 @@ TEST(User, LocaleNameFromThePosixLocale) {
 
 TEST(User, FoldersEndInASlash) {
   ScopedEnv home("HOME", "/home/tester/"), data("XDG_DATA_HOME", nullptr);
-  EXPECT_EQ(GetUserProfileDirectory(), "/home/tester/");
   EXPECT_EQ(GetAppDataDirectory(), "/home/tester/.local/share/");
   setenv("XDG_DATA_HOME", "/var/data//", 1);
   EXPECT_EQ(GetAppDataDirectory(), "/var/data/");

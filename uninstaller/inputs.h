@@ -92,18 +92,18 @@ constexpr int UninstallDataCannotOpen = 2;  // start-up step 6: show kNoReadText
 constexpr int UninstallDataBadMagic = 3;    // start-up step 7: show kNoDataText and end
 
 // --- procedures, in the order start-up calls them ---
-// Step 2: every value of this module back to its start value ("" and 0), Languages empty.
+// Every value of this module back to its start value ("" and 0), Languages empty.
 void ResetUninstallInputs();
-// Step 5, as one call: ProgramFile = the running program, ProgramFolder = its folder, LocaleKey.
+// As one call: ProgramFile = the running program, ProgramFolder = its folder, LocaleKey.
 void FindProgramLocation();
 // The user's locale name with every "-" turned into "_" ("de-AT" -> "de_AT"); "en_GB" on systems
 // older than the locale API; "" when the user has no locale (C/POSIX).
 std::string GetLocaleKey();
 // Reads ProgramFolder + "Uninstall.cfg". 1 when it could be opened; 0 leaves the values at "" and 0.
 int ReadUninstallConfig();
-// Steps 6 and 7: checks the trailer and reads the block from programFile. The file is closed again.
+// Checks the trailer and reads the block from programFile. The file is closed again.
 int ReadUninstallData(const std::string& programFile);
-// Step 8: sets LanguageKey to the record of LocaleKey, else of InstallLanguage, else the first in map order.
+// Sets LanguageKey to the record of LocaleKey, else of InstallLanguage, else the first in map order.
 void ChooseUninstallLanguage();
 
 // Text n (0 to 22) of the chosen record; "" for other n, or when no record was chosen.

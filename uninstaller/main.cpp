@@ -1,8 +1,8 @@
 // The uninstaller's start-up: services, styles, pictures and fonts, the two inputs, the language, the fatal boxes, the window.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/core/file.h"
 #include "platform/gui/gui_app.h"
 #include "platform/gui/gui_event.h"
 #include "platform/gui/gui_font.h"
@@ -47,28 +47,27 @@ void MakeFixedResources() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* trace = std::getenv("LUMIVEX_UNINSTALL_TRACE");
-  TraceOn = trace && *trace ? 1 : 0;
+  TraceOn = GetEnvironmentText("LUMIVEX_UNINSTALL_TRACE").empty() ? 0 : 1;
 
-  // 1. Services; the affirmative button stands on the left.
+  // Services; the affirmative button stands on the left.
   if (!gui::InitGui()) {
     std::fprintf(stderr, "uninstaller: no display to show the window on\n");
     return 0;
   }
   SetButtonOrder(1);
-  // 2. Start values, 3. box styles titled "Kestrix", 4. pictures and fonts.
+  // Start values, box styles titled "Kestrix", pictures and fonts.
   ResetUninstallInputs();
   PrepareMessageBoxStyles();
   MakeFixedResources();
-  if (const char* script = std::getenv("LUMIVEX_UNINSTALL_SCRIPT"); script && *script)
+  if (const std::string script = GetEnvironmentText("LUMIVEX_UNINSTALL_SCRIPT"); !script.empty())
     if (!gui::StartInputScript(script, ScriptWaitReached))
-      std::fprintf(stderr, "uninstaller: cannot read the input script %s\n", script);
+      std::fprintf(stderr, "uninstaller: cannot read the input script %s\n", script.c_str());
 
-  // 5. Where the program is, the user's language, "Uninstall.cfg" (a missing one is told at step 10).
+  // Where the program is, the user's language, "Uninstall.cfg" (a missing one is told once the language is known).
   FindProgramLocation();
   ConfigFound = ReadUninstallConfig();
 
-  // 6, 7. The program file and its data block.
+  // The program file and its data block.
   switch (ReadUninstallData(ProgramFile)) {
     case UninstallDataCannotOpen:
       Fatal(kNoReadText);
@@ -80,12 +79,12 @@ int main(int argc, char** argv) {
   if (PictureMode != 0 && !PictureData.empty())
     gui::LoadImageFromMemory(0, PictureData.data(), static_cast<int>(PictureData.size()));
 
-  // 8. The language, 9. titles and two-button labels.
+  // The language, then the titles and two-button labels.
   ChooseUninstallLanguage();
   LabelMessageBoxStyles(InstalledProduct, UninstallText(22), UninstallText(21));
   if (LanguageKey.empty()) Fatal(kNoLanguageText);
 
-  // 10. No configuration: nothing is known to remove.
+  // No configuration: nothing is known to remove.
   if (ConfigFound == 0) Fatal(UninstallText(19) + "\n" + UninstallText(20));
 
   // The shell folders, then the folders the removal would work on: a protected one (the root, a
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
     Fatal(kProtectedText);
   }
 
-  // 11. The window.
+  // The window.
   if (!BuildMainWindow()) {
     std::fprintf(stderr, "uninstaller: the window of %d x %d cannot be opened\n", WindowWidth, WindowHeight);
     Fatal(kNoWindowText);

@@ -31,7 +31,7 @@ inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\C
 // store become protected folders (platform/remove.h).
 void ComputeShellFolders();
 void ComputeProgressTotal(); // ProgressTotal from the list counts, the shortcut flags and RegistryKey
-// The installation folder every deletion of step A starts from: InstallDir with "/" separators and
+// The installation folder every deletion of the installed files starts from: InstallDir with "/" separators and
 // a final "/" added when it has none, so a listed name never runs into a neighbour; "" when
 // InstallDir is empty or not absolute.
 std::string InstallRoot();
@@ -58,7 +58,7 @@ void HoldRemoval();
 void ReleaseRemoval();
 
 // --- the worker ---
-// Steps A to E: the installed files or the installation folder, the start-menu entries, the desktop
+// In this order: the installed files or the installation folder, the start-menu entries, the desktop
 // shortcuts, the registry key, then PageFinished. Runs on its own thread; param is not used.
 void RemovalThread(int param);
 // The forward click on PageConfirm, after the page switch: Page = PageRemoving, RemovalRunning = 1,

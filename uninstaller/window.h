@@ -42,7 +42,7 @@ int ConfirmQuit();
 // The abort question while the worker runs: the worker is held while it is open; yes sets AbortRequested.
 void AskAbort();
 
-// Start-up step 11: the values before the window, the window and its controls, then shows it.
+// The last part of start-up: the values before the window, the window and its controls, then shows it.
 // 1 when the window is up; 0 when no window could be made (the caller ends the program).
 int BuildMainWindow();
 // The window thread's event loop; leaves only through the exits (never returns).

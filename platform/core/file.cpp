@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -302,13 +304,6 @@ int WriteInt32(int file, int value) {
   return f->Write(b, 4) ? 1 : 0;
 }
 
-int WriteInt8(int file, int value) {
-  FileSlot* f = FindFile(file);
-  if (!f) return 0;
-  unsigned char b = static_cast<unsigned char>(value);
-  return f->Write(&b, 1) ? 1 : 0;
-}
-
 int WriteBytes(int file, const void* data, int count) {
   FileSlot* f = FindFile(file);
   if (!f || count < 0 || (count > 0 && !data)) return 0;
@@ -396,11 +391,6 @@ int RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0) return 1;
   if (madeWritable) ::chmod(path.c_str(), st.st_mode & 07777);
   return 0;
-}
-
-int ReplaceFile(const std::string& from, const std::string& to) {
-  if (from.empty() || to.empty()) return 0;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 1 : 0;
 }
 
 namespace {
@@ -596,6 +586,23 @@ std::string GetTempDirectory() {
   std::string dir = (t && *t) ? t : "/tmp/";
   if (dir.back() != '/') dir += '/';
   return dir;
+}
+
+std::string MakeTempFolder(const std::string& prefix) {
+  std::string pattern = GetTempDirectory() + prefix + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern + "/";
+}
+
+int RemoveTempFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);  // does not follow links out of the folder
+  return ec ? 0 : 1;
+}
+
+std::string GetEnvironmentText(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? std::string(v) : std::string();
 }
 
 std::string GetProgramPath() {

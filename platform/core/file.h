@@ -1,4 +1,4 @@
-// Files and folders of the runtime: numbered file slots, directory listings, path helpers, temp and program paths.
+// Files and folders of the runtime: numbered file slots, directory listings, path helpers, temp folders, program paths and the environment.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -25,7 +25,6 @@ std::string ReadTextLine(int file);
 // Writes go through a buffer of 4096 bytes that CloseFileSlot, CloseAllFiles, a seek-and-read
 // or GetFileLength write out. Each gives 1 when the bytes were taken, 0 on failure.
 int WriteInt32(int file, int value);
-int WriteInt8(int file, int value);
 int WriteBytes(int file, const void* data, int count);
 int WriteTextLine(int file, const std::string& text);  // the text (UTF-8) followed by CR LF
 
@@ -52,7 +51,6 @@ bool ReadRegularFile(const std::string& path, std::string& out, size_t maxBytes)
 int GetFileSizeOrKind(const std::string& path);  // -1 missing or "", -2 a folder, else the size; trailing "/" ignored
 int MakeDirectory(const std::string& path);      // one folder; 1 when made
 int RemoveFile(const std::string& path);         // a file (not a folder), made writable first; 1 when removed
-int ReplaceFile(const std::string& from, const std::string& to);  // rename within one file system; 1 when done
 // Writes the whole file through a temporary file in the same folder ("<path>.<pid>-<n>.tmp") and a
 // rename, so a crash or a full disk leaves either the old file or the new one, never a part, and
 // never an empty file. Keeps the old file's permissions. A file the user may not write to is not
@@ -81,4 +79,11 @@ std::string GetFileNamePart(const std::string& path);   // the last component wi
 std::string GetFileExtension(const std::string& path);  // after the last "." of the last component; "" without one
 
 std::string GetTempDirectory();  // $TMPDIR or "/tmp/", ending in "/"
+// A new folder of the caller's own (mode 0700) in GetTempDirectory, named prefix + six random
+// characters; its path ending in "/", or "" when it could not be made.
+std::string MakeTempFolder(const std::string& prefix);
+// Removes a folder made by MakeTempFolder with everything in it; a link inside goes as a link and
+// is never followed. 1 when the folder is gone.
+int RemoveTempFolder(const std::string& folder);
 std::string GetProgramPath();    // the running program file's full path; "" when it cannot be found
+std::string GetEnvironmentText(const std::string& name);  // the variable's value; "" when it is unset

@@ -77,12 +77,6 @@ void SetThreadHold(int hold, int on) {
   gHoldChanged.notify_all();
 }
 
-int IsThreadHeld(int hold) {
-  if (hold < 0 || hold >= kHolds) return 0;
-  std::lock_guard<std::mutex> g(gHoldLock);
-  return gHeld[static_cast<size_t>(hold)] ? 1 : 0;
-}
-
 void WaitWhileHeld(int hold) {
   if (hold < 0 || hold >= kHolds) return;
   std::unique_lock<std::mutex> g(gHoldLock);

@@ -11,5 +11,4 @@ int WaitThread(int id, int timeoutMs);
 // Holds, numbered 0 to 15: one thread sets a hold, another calls WaitWhileHeld at the points where it
 // may stop and goes on once the hold is cleared. Out-of-range numbers do nothing.
 void SetThreadHold(int hold, int on);
-int IsThreadHeld(int hold);      // 1 while set
 void WaitWhileHeld(int hold);

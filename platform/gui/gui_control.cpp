@@ -197,10 +197,6 @@ int CreateTextControlStyled(int control, int x, int y, int w, int h, const std::
   return PlaceDrawn(control, ControlKind::Text, x, y, w, h, slot);
 }
 
-int CreateTextControl(int control, int x, int y, int w, int h, const std::string& text, int flags) {
-  return CreateTextControlStyled(control, x, y, w, h, text, flags, -1, -1, -1);
-}
-
 int CreateBoxControl(int control, int x, int y, int w, int h, int colour) {
   ControlSlot slot;
   slot.back = colour;
@@ -336,11 +332,6 @@ int SetControlHidden(int control, int hidden) {
   return 1;
 }
 
-int IsControlHidden(int control) {
-  ControlSlot* c = FindControl(control);
-  return c && c->hidden ? 1 : 0;
-}
-
 int SetControlDisabled(int control, int disabled) {
   ControlSlot* c = FindControl(control);
   if (!c) return 0;
@@ -406,37 +397,6 @@ int SetControlColor(int control, int which, int colour) {
     ApplyControlCss(*c);
   else
     gtk_widget_queue_draw(c->widget);
-  return 1;
-}
-
-void* GetControlHandle(int control) {
-  ControlSlot* c = FindControl(control);
-  return c ? c->widget : nullptr;
-}
-
-int GetControlWindow(int control) {
-  ControlSlot* c = FindControl(control);
-  return c ? c->window : 0;
-}
-
-int GetControlBounds(int control, int& x, int& y, int& w, int& h) {
-  ControlSlot* c = FindControl(control);
-  WindowSlot* win = c ? FindWindow(c->window) : nullptr;
-  if (!c || !win) return 0;
-  if (!gtk_widget_get_realized(c->widget) ||
-      !gtk_widget_translate_coordinates(c->widget, win->root, 0, 0, &x, &y)) {
-    x = c->x;
-    y = c->y;
-    if (ControlSlot* page = FindControl(c->container)) {
-      x += page->x;
-      y += page->y;
-    }
-    w = c->w;
-    h = c->h;
-    return 1;
-  }
-  w = gtk_widget_get_allocated_width(c->widget);
-  h = gtk_widget_get_allocated_height(c->widget);
   return 1;
 }
 

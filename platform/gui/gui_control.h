@@ -18,8 +18,7 @@ void EndContainerControl();
 // Text flags: texts are left-aligned and wrap within their box; line feeds break lines and
 // ampersands show as they are.
 constexpr int kTextCentred = 1;
-int CreateTextControl(int control, int x, int y, int w, int h, const std::string& text, int flags);
-// The same with a font (-1 default) and front and back colours (-1 default).
+// A text with a font (-1 default) and front and back colours (-1 default).
 int CreateTextControlStyled(int control, int x, int y, int w, int h, const std::string& text,
                             int flags, int font, int frontColour, int backColour);
 int CreateButtonControl(int control, int x, int y, int w, int h, const std::string& text);
@@ -37,7 +36,6 @@ int CreateBoxControl(int control, int x, int y, int w, int h, int colour);
 
 int IsControlSlot(int control);
 int SetControlHidden(int control, int hidden);
-int IsControlHidden(int control);  // the control's own flag, whatever its page shows
 int SetControlDisabled(int control, int disabled);
 int IsControlDisabled(int control);
 int SetControlText(int control, const std::string& text);
@@ -47,12 +45,8 @@ int SetControlFont(int control, int font);
 constexpr int kColourFront = 1;
 constexpr int kColourBack = 2;
 int SetControlColor(int control, int which, int colour);
-void* GetControlHandle(int control);  // the GtkWidget*, nullptr without such a control
 // 1 when the control's text is whole: a button's label that is wider than the button is set in a
 // smaller font until it fits, and this tells whether it came to fit.
 int GetControlTextFits(int control);
-int GetControlWindow(int control);    // the window the control lies on, 0 without one
-// Where the control stands within its window and how big it is, as laid out on screen.
-int GetControlBounds(int control, int& x, int& y, int& w, int& h);
 
 }  // namespace gui

@@ -40,11 +40,6 @@ int CreateFontSlot(int font, const std::string& face, int points, int flags) {
 
 int IsFontSlot(int font) { return FindFont(font) ? 1 : 0; }
 
-int GetFontPixelHeight(int font) {
-  const FontSlot* f = FindFont(font);
-  return f ? f->pixelHeight : 0;
-}
-
 void FreeFontSlot(int font) {
   auto it = Fonts().find(font);
   if (it == Fonts().end()) return;

@@ -17,7 +17,6 @@ int FontPixelHeight(int points, int dpi);
 // 0 on failure.
 int CreateFontSlot(int font, const std::string& face, int points, int flags);
 int IsFontSlot(int font);
-int GetFontPixelHeight(int font);  // 0 without such a font
 void FreeFontSlot(int font);
 
 }  // namespace gui

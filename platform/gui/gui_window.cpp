@@ -177,11 +177,6 @@ int SetWindowDisabled(int window, int disabled) {
   return 1;
 }
 
-int IsWindowDisabled(int window) {
-  WindowSlot* w = FindWindow(window);
-  return w && w->disabled ? 1 : 0;
-}
-
 int GetWindowInnerSize(int window, int& w, int& h) {
   WindowSlot* slot = FindWindow(window);
   if (!slot) return 0;
@@ -192,20 +187,6 @@ int GetWindowInnerSize(int window, int& w, int& h) {
     h = gtk_widget_get_allocated_height(slot->root);
   }
   return 1;
-}
-
-int SetWindowTitle(int window, const std::string& title) {
-  WindowSlot* w = FindWindow(window);
-  if (!w) return 0;
-  gtk_window_set_title(GTK_WINDOW(w->window), title.c_str());
-  return 1;
-}
-
-std::string GetWindowTitle(int window) {
-  WindowSlot* w = FindWindow(window);
-  if (!w) return "";
-  const char* t = gtk_window_get_title(GTK_WINDOW(w->window));
-  return t ? t : "";
 }
 
 int SetWindowBackColor(int window, int colour) {
@@ -268,14 +249,6 @@ int AddWindowShortcut(int window, int key, int eventNumber) {
     }
   w->shortcuts.emplace_back(key, eventNumber);
   return 1;
-}
-
-int HasWindowShortcut(int window, int eventNumber) {
-  WindowSlot* w = FindWindow(window);
-  if (!w) return 0;
-  for (auto& s : w->shortcuts)
-    if (s.second == eventNumber) return 1;
-  return 0;
 }
 
 }  // namespace gui

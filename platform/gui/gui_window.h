@@ -24,11 +24,8 @@ void* GetWindowHandle(int window);  // the GtkWindow*, nullptr without such a wi
 int SetWindowHidden(int window, int hidden);
 // A disabled window takes no input; its controls stay as they are.
 int SetWindowDisabled(int window, int disabled);
-int IsWindowDisabled(int window);
 // The inner size as laid out on the screen (the asked size until the window was first shown).
 int GetWindowInnerSize(int window, int& w, int& h);
-int SetWindowTitle(int window, const std::string& title);
-std::string GetWindowTitle(int window);
 // -1 gives the theme's background back.
 int SetWindowBackColor(int window, int colour);
 // Tiles image `image` over the whole window behind its controls; -1 removes the tiling.
@@ -44,6 +41,5 @@ int TopWindow();
 constexpr int kShortcutReturn = 13;
 constexpr int kShortcutEscape = 27;
 int AddWindowShortcut(int window, int key, int eventNumber);
-int HasWindowShortcut(int window, int eventNumber);
 
 }  // namespace gui

@@ -233,8 +233,6 @@ void AddGradientStop(float position, int colour) {
   gStops.push_back({std::clamp(position, 0.0f, 1.0f), ColourToArgb(colour)});
 }
 
-void ResetGradientStops() { gStops.clear(); }
-
 void SetLinearGradient(int x1, int y1, int x2, int y2) {
   gGx1 = x1;
   gGy1 = y1;

@@ -28,7 +28,6 @@ void FillBoxColor(int x, int y, int width, int height, int colour);
 void FillBox(int x, int y, int width, int height);   // front colour, or the gradient in gradient mode
 // Gradient stops: position 0 is the back colour and 1 the front colour unless stops are added there.
 void AddGradientStop(float position, int colour);
-void ResetGradientStops();
 // Linear gradient along the line (x1, y1) -> (x2, y2); a pixel takes the colour of its projection.
 void SetLinearGradient(int x1, int y1, int x2, int y2);
 

@@ -370,12 +370,6 @@ std::string GetAppDataDirectory() {
   return (home == "/" ? "" : home) + "/.local/share/";
 }
 
-std::string GetUserProfileDirectory() {
-  std::string home = HomeFolder();
-  if (home.empty()) return "";
-  return home == "/" ? home : home + "/";
-}
-
 // --- text helpers ---
 
 namespace {

@@ -44,7 +44,6 @@ void SleepMs(int milliseconds);
 // --- the user ---
 std::string GetUserLocaleName();         // "de-DE" from de_DE.UTF-8; "" for C, POSIX or none
 std::string GetAppDataDirectory();       // $XDG_DATA_HOME, else ~/.local/share, ending in "/"; "" when unknown
-std::string GetUserProfileDirectory();   // the home folder, ending in "/"; "" when unknown
 
 // --- text helpers (UTF-8) ---
 std::string ToUpperCase(const std::string& text);  // every Unicode letter: "Français" -> "FRANÇAIS"
