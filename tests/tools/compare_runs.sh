@@ -28,7 +28,14 @@ for side in before after; do
   done
   # Names without their dates (screenshots numbered in the order they were taken), logs without
   # what differs from run to run.
-  find "$work/$side" -type f -name 'Log *.log' | while read -r f; do mv "$f" "$(dirname "$f")/Log.log"; done
+  # A folder can hold several logs (one per start): numbered in the order of their dates.
+  find "$work/$side" -type f -name 'Log *.log' -printf '%h\n' | sort -u | while read -r d; do
+    n=0
+    for log in "$d"/Log\ *.log; do
+      n=$((n + 1))
+      mv "$log" "$d/Log-$n.log"
+    done
+  done
   find "$work/$side" -name status.txt | while read -r f; do
     n=0
     for shot in "$(dirname "$f")"/Lumivex\ *.bmp; do
