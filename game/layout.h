@@ -1,5 +1,5 @@
-// The fixed layout: the screen size, its aspect class and every position that ComputeLayout
-// (game/screen.cpp) sets: TileSize, the board top, the bottom bar, the shape slots and the tray.
+// The fixed layout: the screen size, its aspect class and every position that PlaceLayout sets:
+// TileSize, the board top, the bottom bar, the shape slots and the tray.
 #pragma once
 
 // --- Aspect classes (AspectCode) ---
@@ -11,6 +11,13 @@ constexpr int Aspect16x10 = 4;
 constexpr int Aspect17x9 = 5;
 constexpr int Aspect21x9 = 6;
 constexpr int AspectOther = 7;
+
+// --- Placing ---
+// The aspect class of a size, from width/height printed with two decimals.
+int AspectRatioCode(int width, int height);
+// AspectCode, TileSize, BoardTop, ButtonSize and every position of the layout below, from
+// ScreenWidth and ScreenHeight (ComputeLayout, game/screen.cpp, places and logs).
+void PlaceLayout();
 
 // --- The screen ---
 // Size of the screen that is opened (W and H of the layout).

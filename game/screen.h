@@ -29,7 +29,5 @@ void ChooseScreenSize();
 void TakeWindowSize(int resolution);
 // Opens the screen in the GameScreen mode (window hidden); sets ScreenOpened and PointerCursor.
 void OpenGameScreen();
-// The aspect class of a size, from width/height printed with two decimals.
-int AspectRatioCode(int width, int height);
-// AspectCode, TileSize, BoardTop, ButtonSize and every position of the layout (game/layout.h).
+// The layout (PlaceLayout, game/layout.h) with its log line: the aspect class.
 void ComputeLayout();

@@ -1,5 +1,8 @@
 #include "platform/core/text.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 constexpr uint32_t kReplacement = 0xFFFD;
 }
@@ -134,4 +137,18 @@ bool IsValidUtf8(const std::string& text) {
     }
   }
   return true;
+}
+
+std::string IntToString(int64_t value) { return std::to_string(value); }
+
+std::string FloatToString(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, 30);
+  char buf[400];
+  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  if (n < 0) return "";
+  if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), "%.*f", decimals, value);
+  big.resize(static_cast<size_t>(n));
+  return big;
 }

@@ -48,3 +48,7 @@ inline void ForEachUtf16Unit(const std::string& text, Fn&& fn) {
     }
   }
 }
+
+// Numbers as text.
+std::string IntToString(int64_t value);            // decimal, "-" before a negative value
+std::string FloatToString(double value, int decimals);  // fixed point, rounded to the nearest

@@ -403,20 +403,6 @@ std::string ToUpperCase(const std::string& text) {
   return out;
 }
 
-std::string IntToString(int64_t value) { return std::to_string(value); }
-
-std::string FloatToString(double value, int decimals) {
-  decimals = std::clamp(decimals, 0, 30);
-  char buf[400];
-  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  if (n < 0) return "";
-  if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), "%.*f", decimals, value);
-  big.resize(static_cast<size_t>(n));
-  return big;
-}
-
 std::string SplitField(const std::string& text, int n, const std::string& separator) {
   if (n < 1) return "";
   if (separator.empty()) return n == 1 ? text : "";

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/text.h"  // the numbers as text, which the callers of these services print with
+
 // --- start and end ---
 void SetCommandLine(int argc, char** argv);  // main() hands its arguments over first
 void InitUiLibraries();                       // process-wide set-up of the UI libraries; reports nothing
@@ -47,7 +49,5 @@ std::string GetAppDataDirectory();       // $XDG_DATA_HOME, else ~/.local/share,
 
 // --- text helpers (UTF-8) ---
 std::string ToUpperCase(const std::string& text);  // every Unicode letter: "Français" -> "FRANÇAIS"
-std::string IntToString(int64_t value);            // decimal, "-" before a negative value
-std::string FloatToString(double value, int decimals);  // fixed point, rounded to the nearest
 std::string SplitField(const std::string& text, int n, const std::string& separator);  // n from 1; "" past the last
 int ParseInteger(const std::string& text);  // leading blanks, sign, decimal digits; 0 without digits; saturates

@@ -1,7 +1,7 @@
 // The fixed layout: aspect class, unit and every position for the screen sizes the game meets.
 #include <gtest/gtest.h>
 
-#include "game/screen.h"
+#include "game/layout.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(Layout, ScreenSizes) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     ScreenWidth = c.width;
     ScreenHeight = c.height;
-    ComputeLayout();
+    PlaceLayout();
     EXPECT_EQ(AspectCode, c.aspect);
     EXPECT_EQ(TileSize, c.tile);
     EXPECT_EQ(BoardTop, c.boardTop);
@@ -54,7 +54,7 @@ TEST(Layout, ScreenSizes) {
 TEST(Layout, BottomBarAndTrayAt1024x576) {
   ScreenWidth = 1024;
   ScreenHeight = 576;
-  ComputeLayout();
+  PlaceLayout();
   EXPECT_EQ(PauseButtonX2, 138);
   EXPECT_EQ(PauseButtonY2, 552);
   const int bar[][2] = {
