@@ -86,6 +86,39 @@ TEST_F(FrameCache, FramesDrawnFromTheCacheShowWhatDirectDrawingShows) {
   }
 }
 
+// Once the board is cached, only the boxes that the pieces over it cover now or covered in the
+// last frame are drawn again: the screen after each present shows, pixel for pixel, what drawing
+// the whole frame shows, as the pieces move, overlap, leave and come back.
+TEST_F(FrameCache, FramesRedrawnOnlyWhereTheyChangedShowWhatDrawingThemWholeShows) {
+  auto frame = [](int n) {
+    Board();
+    if (n % 5 != 3) DrawSpriteAlpha(4, 2 + 3 * (n % 7), 30 + n % 3);   // moving, and away in some frames
+    DrawSpriteAlpha(3, 40 - n % 4, 20);                                 // translucent, over the board
+    if (n % 6 == 0) DrawSpriteFaded(2, 10, 5, 90);
+  };
+  auto whole = [] {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) all.push_back(ScreenPixel(x, y));
+    return all;
+  };
+  std::vector<std::vector<uint32_t>> direct;
+  for (int n = 0; n < 30; ++n) {  // drawn whole: read before the present, which settles every draw
+    frame(n);
+    direct.push_back(whole());
+    PresentFrame();
+  }
+  for (int n = 0; n < 5; ++n) {  // the cache takes the board
+    Board();
+    PresentFrame();
+  }
+  for (int n = 0; n < 30; ++n) {
+    frame(n);
+    PresentFrame();  // drawn where it changed; nothing is owed after it
+    EXPECT_TRUE(whole() == direct[size_t(n)]) << "frame " << n;
+  }
+}
+
 TEST_F(FrameCache, ASpriteChangedBetweenOrWithinFramesShowsAsItIsAtEachDraw) {
   for (int n = 0; n < 5; ++n) {
     Board();

@@ -1,10 +1,13 @@
 // The frame cache: the draws a frame begins with, when they are the same frame after frame, come
-// from one picture of them in a render target instead of being drawn again. And the screen
-// layers: pictures composed from draws into render targets of their own.
+// from one picture of them in a render target instead of being drawn again; where the screen keeps
+// its last frame, only the boxes that the draws after them cover now or covered then are drawn
+// again. And the screen layers: pictures composed from draws into render targets of their own.
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/internal.h"
@@ -24,6 +27,13 @@ bool gSkipping = false;          // this frame began with gCached's first gMatch
 size_t gMatched = 0;
 size_t gLastPrefix = 0;          // the prefix the last frame shared with the one before it
 bool gShownIsCached = false;     // the last frame presented was the cache picture's draws and no more
+// The draws after the cache picture's are held until the frame ends, to be drawn only where the
+// frame differs from the last one (gThisFrame holds them).
+bool gHolding = false;
+// The screen still shows gLastFrame: the renderer draws into the window's own pixels, which stay
+// as they are between presents, and no window event has come since (one may replace them).
+bool gScreenKept = false;
+std::atomic<bool> gWindowChanged{false};
 
 int ScreenW() { return platform_internal::ScreenPixelWidth(); }
 int ScreenH() { return platform_internal::ScreenPixelHeight(); }
@@ -64,6 +74,87 @@ bool WorthCaching(const std::vector<DrawOp>& ops, size_t n) {
     if (x1 > x0 && y1 > y0) drawn += (x1 - x0) * (y1 - y0);
   }
   return drawn * 2 >= w * h * 3;
+}
+
+int OnWindowEvent(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT) gWindowChanged = true;
+  return 0;
+}
+
+// The software renderer draws straight into the window's pixels, which nothing else writes.
+bool KeepsItsPixels(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string_view(info.name) == "software";
+}
+
+SDL_Rect BoxOf(const DrawOp& op) {
+  if (op.kind == DrawOp::Clear && op.whole) return SDL_Rect{0, 0, ScreenW(), ScreenH()};
+  return SDL_Rect{op.x, op.y, op.w, op.h};
+}
+
+// The draws after the cache picture's, this frame's and the last one's, as boxes on the screen;
+// boxes that overlap much become the one box around them. False when they cover much of the
+// screen, which is then drawn whole.
+bool ChangedBoxes(std::vector<SDL_Rect>& boxes) {
+  const size_t n = gCached.size();
+  if (gLastFrame.size() < n || !std::equal(gCached.begin(), gCached.end(), gLastFrame.begin())) return false;
+  const SDL_Rect screen{0, 0, ScreenW(), ScreenH()};
+  auto add = [&](const std::vector<DrawOp>& ops) {
+    for (size_t i = n; i < ops.size(); ++i) {
+      SDL_Rect box = BoxOf(ops[i]), in;
+      if (SDL_IntersectRect(&box, &screen, &in)) boxes.push_back(in);
+    }
+  };
+  add(gLastFrame);
+  add(gThisFrame);
+  auto area = [](const SDL_Rect& b) { return int64_t(b.w) * b.h; };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size() && !merged; ++i)
+      for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+        SDL_Rect both;
+        SDL_UnionRect(&boxes[i], &boxes[j], &both);
+        SDL_Rect common;
+        const int64_t shared = SDL_IntersectRect(&boxes[i], &boxes[j], &common) ? area(common) : 0;
+        if (area(both) <= area(boxes[i]) + area(boxes[j]) - shared + area(both) / 4) {
+          boxes[i] = both;
+          boxes.erase(boxes.begin() + ptrdiff_t(j));
+          merged = true;
+        }
+      }
+  }
+  int64_t drawn = 0;
+  for (const SDL_Rect& b : boxes) drawn += area(b);
+  return drawn * 2 <= area(screen);
+}
+
+// The held draws, drawn whole: the cache picture, then each of them.
+void DrawHeld(SDL_Renderer* r) {
+  DrawCache(r);
+  for (size_t i = gCached.size(); i < gThisFrame.size(); ++i) screen_state::RunDraw(gThisFrame[i]);
+}
+
+// The held draws, drawn only inside the changed boxes; elsewhere the screen shows the last frame,
+// which is the cache picture there as this frame is. Inside each box the cache picture and every
+// draw that reaches it are drawn again, clipped, which gives the pixels of drawing them whole.
+void DrawHeldInside(SDL_Renderer* r, const std::vector<SDL_Rect>& boxes) {
+  for (const SDL_Rect& clip : boxes) {
+    SDL_RenderSetClipRect(r, &clip);
+    DrawCache(r);
+    for (size_t i = gCached.size(); i < gThisFrame.size(); ++i) {
+      DrawOp op = gThisFrame[i];
+      SDL_Rect box = BoxOf(op), in;
+      if (!SDL_IntersectRect(&box, &clip, &in)) continue;
+      if (op.kind == DrawOp::Clear && op.whole) {   // a clear would ignore the clip
+        op.whole = false;
+        op.x = op.y = 0;
+        op.w = ScreenW();
+        op.h = ScreenH();
+      }
+      screen_state::RunDraw(op);
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
 }
 
 // Scaled views (a full screen at another display mode) are drawn directly: scaling the cache
@@ -107,10 +198,21 @@ void SubmitDraw(const DrawOp& op) {
   }
   // Draws without a present in between (tests, tools) are not kept beyond a frame's worth.
   constexpr size_t kMostKept = size_t(1) << 16;
-  if (gThisFrame.size() < kMostKept) gThisFrame.push_back(op);
+  if (gThisFrame.size() >= kMostKept) {
+    SettleDraws();
+    RunDraw(op);
+    return;
+  }
+  gThisFrame.push_back(op);
+  if (gHolding) return;
   if (gSkipping) {
     if (gMatched < gCached.size() && gCached[gMatched] == op) {
       ++gMatched;
+      return;
+    }
+    if (gMatched == gCached.size() && gScreenKept && !gWindowChanged) {
+      gSkipping = false;
+      gHolding = true;
       return;
     }
     SettleDraws();
@@ -119,7 +221,13 @@ void SubmitDraw(const DrawOp& op) {
 }
 
 void SettleDraws() {
-  if (!gSkipping) return;
+  if (gHolding) {
+    gHolding = false;
+    if (SDL_Renderer* r = Renderer()) DrawHeld(r);
+    return;
+  }
+  // Nothing of the cache picture's draws is owed yet: the frame may still begin with them.
+  if (!gSkipping || gMatched == 0) return;
   gSkipping = false;
   SDL_Renderer* r = Renderer();
   if (!r) return;
@@ -135,11 +243,20 @@ bool EndFrameDraws(bool mustPresent) {
   // frame is neither drawn nor presented again.
   const bool unchanged = !mustPresent && gSkipping && gShownIsCached && gMatched == gCached.size() &&
                          gThisFrame.size() == gMatched;
+  SDL_Renderer* r = Renderer();
+  // Held draws that are the last frame's own leave the screen as it is.
+  const bool sameAsShown = !mustPresent && gHolding && !gWindowChanged && gThisFrame == gLastFrame;
+  std::vector<SDL_Rect> boxes;
+  if (sameAsShown) {
+    gHolding = false;
+  } else if (gHolding && r && !mustPresent && !gWindowChanged && ChangedBoxes(boxes)) {
+    gHolding = false;
+    DrawHeldInside(r, boxes);
+  }
   if (unchanged)
     gSkipping = false;
   else
     SettleDraws();
-  SDL_Renderer* r = Renderer();
   size_t prefix = 0;
   while (prefix < gThisFrame.size() && prefix < gLastFrame.size() && gThisFrame[prefix] == gLastFrame[prefix])
     ++prefix;
@@ -156,19 +273,27 @@ bool EndFrameDraws(bool mustPresent) {
   }
   gLastPrefix = prefix;
   gShownIsCached = gCache != nullptr && gThisFrame.size() == gCached.size();
+  // Watched anew each frame: the watch does not outlive the events subsystem.
+  SDL_DelEventWatch(OnWindowEvent, nullptr);
+  SDL_AddEventWatch(OnWindowEvent, nullptr);
+  gWindowChanged = false;
+  gScreenKept = cacheOn && r && KeepsItsPixels(r);
   gLastFrame.swap(gThisFrame);
   gThisFrame.clear();
   gMatched = 0;
   gSkipping = gCache != nullptr;
-  return !unchanged;
+  return !unchanged && !sameAsShown;
 }
 
 void DropFrameCache() {
+  if (gHolding) SettleDraws();
   if (gCache) SDL_DestroyTexture(gCache);
   gCache = nullptr;
   gCached.clear();
   gSkipping = false;
+  gHolding = false;
   gShownIsCached = false;
+  gScreenKept = false;
   gMatched = 0;
 }
 
