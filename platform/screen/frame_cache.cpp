@@ -332,8 +332,7 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
-  for (DrawOp op : o.ops) {
-    if (op.kind == DrawOp::Clear && op.whole) continue;   // black already, as the cover needs
+  for (DrawOp op : o.ops) {   // a clear of the whole screen clears the whole picture, as it should
     op.x -= o.box.x;
     op.y -= o.box.y;
     screen_state::RunDraw(op);
