@@ -309,7 +309,7 @@ int main() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int rounds = std::max(1, int(EnvNumber("BENCH_ROUNDS", 3)));
   // "-" switches nothing off: its rows are the noise, shipped against shipped.
-  const std::vector<std::string> devices = {"", "-", "framecache", "arena"};
+  const std::vector<std::string> devices = {"", "-", "framecache", "overlay", "arena"};
   std::map<std::string, std::map<std::string, std::vector<double>>> runs;
   std::string renderer = "?";
   const std::string loadBefore = [] {
@@ -352,6 +352,7 @@ int main() {
   const std::vector<std::pair<std::string, std::vector<std::string>>> served = {
       {"-", {"frame_menu", "frame_board_drag", "rest_menu", "rest_board", "menu_resident"}},
       {"framecache", {"frame_board_drag", "frame_board_still", "rest_board", "rest_pause", "frame_menu"}},
+      {"overlay", {"frame_menu", "rest_menu", "menu_resident"}},
       {"arena", {"frame_menu", "frame_board_drag", "rest_menu", "menu_resident", "reopen10_resident"}},
   };
   for (auto& [device, names] : served)

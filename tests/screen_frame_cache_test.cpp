@@ -58,6 +58,14 @@ class FrameCache : public ::testing::Test {
       for (int c = 0; c < 4; ++c) DrawSpriteAlpha(2 + (r + c) % 2, c * 16, r * 16);
   }
 
+  // Every pixel of the screen.
+  static std::vector<uint32_t> WholeScreen() {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) all.push_back(ScreenPixel(x, y));
+    return all;
+  }
+
   static std::vector<uint32_t> Screen() {
     std::vector<uint32_t> px;
     for (int y = 0; y < H; y += 3)
@@ -83,6 +91,69 @@ TEST_F(FrameCache, FramesDrawnFromTheCacheShowWhatDirectDrawingShows) {
     frame(n);
     EXPECT_EQ(Screen(), direct[size_t(n % 4)]) << "frame " << n;
     PresentFrame();
+  }
+}
+
+// Once the board is cached, only the boxes that the pieces over it cover now or covered in the
+// last frame are drawn again: the screen after each present shows, pixel for pixel, what drawing
+// the whole frame shows, as the pieces move, overlap, leave and come back.
+TEST_F(FrameCache, FramesRedrawnOnlyWhereTheyChangedShowWhatDrawingThemWholeShows) {
+  auto frame = [](int n) {
+    Board();
+    if (n % 5 != 3) DrawSpriteAlpha(4, 2 + 3 * (n % 7), 30 + n % 3);   // moving, and away in some frames
+    DrawSpriteAlpha(3, 40 - n % 4, 20);                                 // translucent, over the board
+    if (n % 6 == 0) DrawSpriteFaded(2, 10, 5, 90);
+  };
+  std::vector<std::vector<uint32_t>> direct;
+  for (int n = 0; n < 30; ++n) {  // drawn whole: read before the present, which settles every draw
+    frame(n);
+    direct.push_back(WholeScreen());
+    PresentFrame();
+  }
+  for (int n = 0; n < 5; ++n) {  // the cache takes the board
+    Board();
+    PresentFrame();
+  }
+  for (int n = 0; n < 30; ++n) {
+    frame(n);
+    PresentFrame();  // drawn where it changed; nothing is owed after it
+    EXPECT_TRUE(WholeScreen() == direct[size_t(n)]) << "frame " << n;
+  }
+}
+
+// A panel and its items over a backdrop that moves every frame: once they are alike for a few
+// frames, the panel's opaque inside comes from one picture of them and the backdrop is not drawn
+// under it; every frame still shows, pixel for pixel, what drawing it whole shows, also when an
+// item changes or the frame ends with a draw of its own.
+TEST_F(FrameCache, APanelOverAMovingBackdropShowsWhatDrawingItWholeShows) {
+  Load(5, W + 8, H, 0xFF000000);     // the backdrop, wider than the screen
+  ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(5)), 0);
+  for (int x = 0; x < W + 8; x += 3) FillBoxColor(x, 0, 1, H, MakeRGB(x * 3, 200 - x, 90));
+  EndDrawing();
+  Load(6, 44, 36, 0xFF302820);       // the panel, opaque
+  Load(7, 24, 24, 0x90FFFFFF);       // an item, translucent, over the panel's edge
+  auto frame = [](int n, bool whole) {
+    // A first draw that does not set the screen keeps the frame from being drawn as an overlay.
+    if (whole) FillBoxColor(0, 0, 1, 1, MakeRGB(1, 2, 3));
+    DrawSpriteOpaque(5, -(n % 8), 0);
+    DrawSpriteAlpha(6, 10, 6);
+    DrawSpriteAlpha(n >= 20 && n < 24 ? 3 : 7, 40, 20);   // another item for a while
+    DrawSpriteAlpha(2, 12, 8);
+    if (n % 5 == 4) DrawSpriteAlpha(4, 20 + n % 3, 30);  // a pointer now and then
+  };
+  std::vector<std::vector<uint32_t>> direct;
+  for (int n = 0; n < 30; ++n) {
+    frame(n, true);
+    direct.push_back(WholeScreen());
+    PresentFrame();
+  }
+  for (int n = 0; n < 30; ++n) {
+    frame(n, false);
+    if (n % 7 == 6) {  // read before the present: the owed draws are made then
+      EXPECT_TRUE(WholeScreen() == direct[size_t(n)]) << "frame " << n << " before its present";
+    }
+    PresentFrame();
+    EXPECT_TRUE(WholeScreen() == direct[size_t(n)]) << "frame " << n;
   }
 }
 

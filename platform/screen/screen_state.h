@@ -83,10 +83,17 @@ struct DrawOp {
 };
 void RunDraw(const DrawOp& op);            // onto the renderer's current target, now
 bool DrawStillPossible(const DrawOp& op);  // its sprite is there and shows what it showed
+// A picture draw's pixels as its texture holds them; nullptr when it is no longer possible.
+std::shared_ptr<const screen_pixels::Pixels> ShownPixels(const DrawOp& op);
 
 // The frame cache. A frame that begins with the same draws as the two frames before it (a board
 // under moving pieces) gets those draws from one picture of them, made once: the drawing of most
-// of a screen through a software rasteriser is what a frame costs most. Draws go through
+// of a screen through a software rasteriser is what a frame costs most. Where the screen keeps its
+// pixels between presents (the software renderer), the draws after those are held to the frame's
+// end and drawn, over the cache picture, only in the boxes they or the last frame's cover (a shape
+// dragged over the board costs its boxes, not a screen). And the overlay: draws alike frame after
+// frame over a first draw that sets the screen and moves (a menu over its backdrop) come, where
+// they set their pixels opaque, from one picture of them, the first draw not made there. Draws go through
 // SubmitDraw; whatever changes a sprite or reads the screen calls SettleDraws first, so that every
 // draw still owed is made with the pictures as they were.
 void SubmitDraw(const DrawOp& op);

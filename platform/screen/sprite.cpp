@@ -223,6 +223,15 @@ void RunDraw(const DrawOp& op) {
   }
 }
 
+std::shared_ptr<const Pixels> ShownPixels(const DrawOp& op) {
+  Sprite* s = op.kind == DrawOp::Picture ? FindSpriteByHandle(op.handle) : nullptr;
+  if (!s) return nullptr;
+  EnsureShown(*s);
+  if (s->shownStamp != op.stamp) return nullptr;
+  // Pixels let go are made again as they were uploaded.
+  return s->shown ? s->shown : MakeShown(*s, s->shownFilter != -2);
+}
+
 bool DrawStillPossible(const DrawOp& op) {
   if (op.kind == DrawOp::Layer) return LayerStillThere(op.handle);
   if (op.kind != DrawOp::Picture) return true;
