@@ -157,10 +157,7 @@ void StartGame(const std::string& saveDir) {
     std::exit(1);
   }
   ComputeLayout();
-  LoadPictures();
-  MakeGeneratedSprites();
-  CreateFonts();
-  PrerenderScreens();
+  BuildScreenContents();
   FinishScreenSetup();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/assets.h"
 #include "game/background.h"
 #include "game/colours.h"
 #include "game/fonts.h"
@@ -429,6 +430,13 @@ void PrerenderScreens() {
   BuildGameOverScreen(0, 1);
   KeepMenusAtDisplaySize();
   BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
+}
+
+void BuildScreenContents() {
+  LoadPictures();
+  MakeGeneratedSprites();
+  CreateFonts();
+  PrerenderScreens();
 }
 
 void KeepMenusAtDisplaySize() {

@@ -94,6 +94,9 @@ void DrawPanelTitle(int designWidth, int font, const char* key);
 // Every menu screen's builder in their order, then the menu background's tiles: at start-up once
 // the screen is open, and again at every screen re-open.
 void PrerenderScreens();
+// What a screen shows once it is open and laid out: the pictures from the pack, the generated
+// sprites, the fonts and every menu screen (start-up, and the screen re-open).
+void BuildScreenContents();
 // The menu panels and item pictures (the settings rows: BuildSettingsMenu), which a rebuild makes anew and nothing draws on once they are
 // built, are kept at their display size alone (the game-over screen, built at every game's end, is
 // left out). Run after every build of the menus.

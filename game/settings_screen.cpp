@@ -310,10 +310,7 @@ void ReopenScreen() {
   }
   // The font and the sounds stay loaded, the best scores stay in memory, the music plays on.
   ComputeLayout();
-  LoadPictures();
-  MakeGeneratedSprites();
-  CreateFonts();
-  PrerenderScreens();
+  BuildScreenContents();
   FinishScreenSetup();
   // In full screen the game draws the pointer itself, where the mouse now stands.
   if (GameScreen == ScreenFullscreen) SetMousePosition(ScreenWidth / 2, ScreenHeight / 2);

@@ -89,10 +89,7 @@ void GameMain() {
   }
   ComputeLayout();
   LoadScores(SaveDir);
-  LoadPictures();
-  MakeGeneratedSprites();
-  CreateFonts();
-  PrerenderScreens();
+  BuildScreenContents();
   // The sounds are joined (and their lines written) before a window is shown.
   EndLogHold();
   FinishScreenSetup();

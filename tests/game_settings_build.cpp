@@ -50,10 +50,7 @@ class SettingsBuild : public ::testing::Test {
     OpenGameScreen();
     if (ScreenOpened == 0) return;
     ComputeLayout();
-    LoadPictures();
-    MakeGeneratedSprites();
-    CreateFonts();
-    PrerenderScreens();
+    BuildScreenContents();
     FinishScreenSetup();
     ready = true;
   }

@@ -76,16 +76,6 @@ int RegisterPack(int number, std::unique_ptr<Pack> pack) {
   return chosen;
 }
 
-uint64_t LoadU64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-void StoreU64(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 bool SeekTo(FILE* f, uint64_t offset) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
   return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;

@@ -9,16 +9,6 @@
 
 namespace {
 
-uint64_t LoadU64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-void StoreU64(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // A gamma value of more than this many bit pairs could not be a length or an offset inside any
 // buffer the reader accepts (its sizes are signed 32-bit); it only appears in damaged streams.
 constexpr int kMaxGammaPairs = 30;

@@ -12,6 +12,16 @@ constexpr size_t kPackStreamHeaderSize = 24;
 // Slots of the match finder's table, which is emptied at the start of every block.
 constexpr int kPackHashSlots = 262144;
 
+// The pack's 64-bit fields, little-endian.
+inline uint64_t LoadU64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+inline void StoreU64(uint8_t* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
 // The block size of the compressed entries of a pack written at this level (0 to 7; anything
 // else, negative levels included, gives 1 MiB).
 int PackBlockSizeForLevel(int level);
