@@ -1,8 +1,10 @@
 // Menu hover: the screens' hover values, the procedures that show a screen's items with one of them
-// highlighted, and which item of a list lies under the pointer.
+// highlighted, which item of a list lies under the pointer, the pause button's light and the
+// per-frame hover step on one screen's record.
 #include "game/hover.h"
 
-#include "game/menus.h"
+#include "game/layout.h"
+#include "game/play.h"
 #include "game/sprites.h"
 
 int32_t MainMenuHover = 0;
@@ -44,3 +46,33 @@ int ItemUnderPointer(const MenuItem* items, int count, int x, int y) {
   return 0;
 }
 
+// The button is lit from the pointer alone; the click tests the same box itself.
+bool InsidePauseButton(int x, int y) {
+  return PauseButtonX < x && x < PauseButtonX2 && PauseButtonY < y && y < PauseButtonY2;
+}
+
+void PauseButtonHover(int x, int y) {
+  if (GameRunning != 1 || Dragging != 0) return;
+  PauseButtonSprite = InsidePauseButton(x, y) ? SpritePauseButtonLit : SpritePauseButton;
+}
+
+// The procedure runs only when the value changes, so a pointer resting on an item or off every
+// item costs nothing per frame.
+static void UpdateHover(int32_t& value, int hovered, void (*show)(int)) {
+  if (hovered != 0 && hovered != value) {
+    value = hovered;
+    show(hovered);
+  } else if (hovered == 0 && value != 0) {
+    value = 0;
+    show(0);
+  }
+}
+
+void HoverStep(const MenuScreen& screen, int x, int y) {
+  if (screen.Hover != nullptr) {
+    const int hovered = screen.ItemAt ? screen.ItemAt(x, y) : ItemUnderPointer(screen.Items, screen.ItemCount, x, y);
+    UpdateHover(*screen.Hover, hovered, screen.ShowHover);
+  } else if (screen.PointerStep != nullptr) {
+    screen.PointerStep(x, y);
+  }
+}

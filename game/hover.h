@@ -1,10 +1,11 @@
 // Menu hover: the screens' hover values, the procedures that show a screen's items with one of them
-// highlighted, and which item of a list lies under the pointer. The per-frame hover step and showing
-// a menu afresh read the screen table (game/menu_screens.h).
+// highlighted, which item of a list lies under the pointer, the pause button's light and the
+// per-frame hover step on one screen's record (the screen table, game/menu_screens.h, gives it the
+// current state's).
 #pragma once
 #include <cstdint>
 
-#include "game/menus.h"
+#include "game/menu_items.h"
 
 // --- Hover values: 0 for no item, else the number of the highlighted item of that screen ---
 // They keep their value while the game is in other states; entering a screen afresh clears it.
@@ -37,3 +38,17 @@ void HoverCreditsBack(int n);
 bool InsideItem(const MenuItem& item, int x, int y);
 // The first of items 1..count whose box holds (x, y), or 0 for none.
 int ItemUnderPointer(const MenuItem* items, int count, int x, int y);
+
+// --- The pause button ---
+// 1 when (x, y) lies inside the pause button's box, its four bounds excluded.
+bool InsidePauseButton(int x, int y);
+// Play's hover step: the button shows its lit picture while the pointer is inside its box, else
+// its normal one. While a shape is dragged, and once the game has ended, the picture stays as it is.
+void PauseButtonHover(int x, int y);
+
+// --- The hover step ---
+// The per-frame hover step of `screen` for the pointer (x, y): afterwards the screen's hover value
+// names the item under the pointer (0 for none), and that item alone shows its highlighted sprite;
+// the hover procedure runs only when the value changes. A screen without a hover value runs its
+// PointerStep instead (play lights its pause button); the other screens' values stay as they are.
+void HoverStep(const MenuScreen& screen, int x, int y);

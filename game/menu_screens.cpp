@@ -205,17 +205,6 @@ void ApplySettings() {
 
 // --- Play ---
 
-// The button is lit from the pointer alone; the click tests the same box itself. While a shape is
-// dragged, and once the game has ended, the picture stays as it is.
-static bool InsidePauseButton(int x, int y) {
-  return PauseButtonX < x && x < PauseButtonX2 && PauseButtonY < y && y < PauseButtonY2;
-}
-
-static void PauseButtonHover(int x, int y) {
-  if (GameRunning != 1 || Dragging != 0) return;
-  PauseButtonSprite = InsidePauseButton(x, y) ? SpritePauseButtonLit : SpritePauseButton;
-}
-
 // The pause button's own box, tested here and not read from the hover step: the click works
 // during a drag and during the fade alike.
 static void PlayClick(int x, int y) {
@@ -331,7 +320,7 @@ const MenuScreen& MenuScreenOf(int state) {
   return MenuScreens[state];
 }
 
-// --- Showing a screen and the hover step ---
+// --- Showing a screen and the hover step on its record ---
 
 void ShowMenuAfresh(int state) {
   const MenuScreen& s = MenuScreenOf(state);
@@ -341,24 +330,4 @@ void ShowMenuAfresh(int state) {
   GameState = state;
 }
 
-// The procedure runs only when the value changes, so a pointer resting on an item or off every
-// item costs nothing per frame.
-static void UpdateHover(int32_t& value, int hovered, void (*show)(int)) {
-  if (hovered != 0 && hovered != value) {
-    value = hovered;
-    show(hovered);
-  } else if (hovered == 0 && value != 0) {
-    value = 0;
-    show(0);
-  }
-}
-
-void MenuHoverTest(int x, int y) {
-  const MenuScreen& s = MenuScreenOf(GameState);
-  if (s.Hover != nullptr) {
-    const int hovered = s.ItemAt ? s.ItemAt(x, y) : ItemUnderPointer(s.Items, s.ItemCount, x, y);
-    UpdateHover(*s.Hover, hovered, s.ShowHover);
-  } else if (s.PointerStep != nullptr) {
-    s.PointerStep(x, y);
-  }
-}
+void MenuHoverTest(int x, int y) { HoverStep(MenuScreenOf(GameState), x, y); }

@@ -20,16 +20,6 @@
 #include "platform/screen/sprite.h"
 #include "platform/system/system.h"
 
-MenuItem MainMenuItems[MainMenuItemCount + 1];
-MenuItem SizeMenuItems[SizeMenuItemCount + 1];
-MenuItem ModeMenuItems[ModeMenuItemCount + 1];
-MenuItem PauseMenuItems[PauseMenuItemCount + 1];
-MenuItem GameOverItems[GameOverItemCount + 1];
-MenuItem QuitMenuItems[YesNoItemCount + 1];
-MenuItem AbandonMenuItems[YesNoItemCount + 1];
-MenuItem HelpItems[BackItemCount + 1];
-MenuItem CreditsItems[BackItemCount + 1];
-
 int MainPanelX = 0, MainPanelY = 0;
 int SizePanelX = 0, SizePanelY = 0;
 int ModePanelX = 0, ModePanelY = 0;

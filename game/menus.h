@@ -1,35 +1,10 @@
-// Menu screens: the pre-rendered panels and item sprites of every menu, their positions and the
-// MenuItem records that hover tracking tests and menu clicks act on.
+// Menu screens: the pre-rendered panels and item sprites of every menu and their positions; the
+// item lists they fill in, which hover tracking tests and menu clicks act on, are game/menu_items.h's.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// One item of a pre-rendered menu. Sprite is what is drawn now (the normal sprite, or the
-// highlighted one, whose number is the normal one's plus 1); (X, Y) is where it is drawn; the
-// hover box is X1 < x < X2 and Y1 < y < Y2, bounds excluded. All screen pixels.
-struct MenuItem {
-  int32_t Sprite;
-  int32_t X, Y;
-  int32_t X1, Y1, X2, Y2;
-};
-
-// --- Item lists: numbered from 1, element 0 is never used ---
-constexpr int MainMenuItemCount = 6;  // START, QUICKGAME, SETTINGS, HELP, CREDITS, QUIT
-constexpr int SizeMenuItemCount = 4;  // SMALL, MEDIUM, LARGE, BACK
-constexpr int ModeMenuItemCount = 4;  // EASY, NORMAL, UNPREDICTABLE, BACK
-constexpr int PauseMenuItemCount = 3; // RESUME, RESTART, QUIT
-constexpr int GameOverItemCount = 2;  // RETRY, MENU
-constexpr int YesNoItemCount = 2;     // YES, NO (quit and abandon questions)
-constexpr int BackItemCount = 1;      // BACK (help and credits pages)
-extern MenuItem MainMenuItems[MainMenuItemCount + 1];
-extern MenuItem SizeMenuItems[SizeMenuItemCount + 1];
-extern MenuItem ModeMenuItems[ModeMenuItemCount + 1];
-extern MenuItem PauseMenuItems[PauseMenuItemCount + 1];
-extern MenuItem GameOverItems[GameOverItemCount + 1];
-extern MenuItem QuitMenuItems[YesNoItemCount + 1];
-extern MenuItem AbandonMenuItems[YesNoItemCount + 1];
-extern MenuItem HelpItems[BackItemCount + 1];
-extern MenuItem CreditsItems[BackItemCount + 1];
+#include "game/menu_items.h"
 
 // --- Panel positions: the top-left corner of each panel sprite on the screen ---
 extern int MainPanelX, MainPanelY;

@@ -1,144 +1,60 @@
-// Hover tracking on item boxes set up by hand, and the clicks that act on what it found.
+// The hover step on the screen table's records, and the clicks that act on what it found, on item
+// boxes set up by hand.
 #include <gtest/gtest.h>
-
-#include <tuple>
 
 #include "game/hover.h"
 #include "game/loop.h"
 #include "game/menu_click.h"
-#include "game/menus.h"
+#include "game/menu_screens.h"
 #include "game/play.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
 #include "game/startup.h"
+#include "tests/menu_boxes.h"
 
 namespace {
 
-// Sprite numbers no hover procedure ever sets: an item that still holds one was not touched.
-constexpr int Untouched = -7;
-
-MenuItem Box(int x1, int y1, int x2, int y2) { return MenuItem{Untouched, x1, y1, x1, y1, x2, y2}; }
-
-class HoverTest : public ::testing::Test {
+class HoverTest : public MenuBoxes {
  protected:
   static void SetUpTestSuite() { PrepareGame(); }
-
-  void SetUp() override {
-    // The main menu as rows 40 pixels apart, each box 200 x 30.
-    for (int i = 1; i <= MainMenuItemCount; i++) MainMenuItems[i] = Box(100, 40 * i, 300, 40 * i + 30);
-    MainMenuHover = 0;
-    HoverMainMenu(0);
-    GameState = StateMainMenu;
-  }
-
-  void MarkMainItems() {
-    for (int i = 1; i <= MainMenuItemCount; i++) MainMenuItems[i].Sprite = Untouched;
-  }
-
-  // Item i shows its highlighted sprite and every other main item its normal one.
-  void ExpectMainHighlight(int lit) {
-    for (int i = 1; i <= MainMenuItemCount; i++) {
-      int normal = SpriteMainItems + 2 * (i - 1);
-      EXPECT_EQ(MainMenuItems[i].Sprite, i == lit ? normal + 1 : normal) << "item " << i;
-    }
-  }
 };
 
-// Every bound is excluded: the four edges and the corners of item 1 (100..300 x 40..70) hover
-// nothing; one pixel inside hovers it.
-TEST_F(HoverTest, EdgesHoverNothing) {
-  const std::tuple<int, int, int> cases[] = {
-      {100, 55, 0}, {300, 55, 0}, {200, 40, 0}, {200, 70, 0}, {100, 40, 0}, {300, 70, 0},
-      {101, 55, 1}, {299, 55, 1}, {200, 41, 1}, {200, 69, 1},
-  };
-  for (const auto& [x, y, want] : cases) {
+// Every state's hover step runs on its own record: the state's hover value follows the pointer and
+// the state's own items show the highlight. In play the pause button lights instead.
+TEST_F(HoverTest, EachStateHoversItsOwnItems) {
+  for (int state = StateSplash; state <= StateGameOver; state++) {
+    const MenuScreen& s = MenuScreenOf(state);
+    if (s.Hover == nullptr) continue;
+    SCOPED_TRACE(testing::Message() << "state " << state);
+    // Only the last item has a box, so whatever lights is that item.
+    const int n = s.ItemCount;
+    for (int i = 1; i < n; i++) s.Items[i] = Box(0, 0, 0, 0);
+    s.Items[n] = Box(700, 700, 720, 720);
+    *s.Hover = 0;
+    GameState = state;
+    MenuHoverTest(710, 710);
+    EXPECT_EQ(*s.Hover, n);
+    const int lit = s.Items[n].Sprite;
     MenuHoverTest(-1, -1);
-    MenuHoverTest(x, y);
-    EXPECT_EQ(MainMenuHover, want) << x << "," << y;
+    EXPECT_EQ(*s.Hover, 0);
+    EXPECT_EQ(s.Items[n].Sprite, lit - 1) << "the item shows its normal sprite again";
   }
+
+  RunningGameWithPauseButton();
+  GameState = StatePlay;
+  MenuHoverTest(1015, 35);
+  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
+  GameRunning = 0;
 }
 
-// From item 1 straight onto item 2 in one pass: the value goes to 2 at once and the one call of
-// the procedure shows item 2 lit; a pointer that rests calls nothing more.
-TEST_F(HoverTest, MovingAndResting) {
-  MenuHoverTest(150, 55);
-  ASSERT_EQ(MainMenuHover, 1);
-  ExpectMainHighlight(1);
-
-  MenuHoverTest(150, 95);
-  EXPECT_EQ(MainMenuHover, 2);
-  ExpectMainHighlight(2);
-
-  MarkMainItems();
-  MenuHoverTest(151, 96);
-  EXPECT_EQ(MainMenuHover, 2);
-  EXPECT_EQ(MainMenuItems[1].Sprite, Untouched) << "resting on an item must not call the procedure";
-
-  // Between two rows is off every item: cleared in that pass, then nothing per frame.
-  MenuHoverTest(150, 75);
-  EXPECT_EQ(MainMenuHover, 0);
-  ExpectMainHighlight(0);
-  MarkMainItems();
-  MenuHoverTest(150, 76);
-  EXPECT_EQ(MainMenuItems[1].Sprite, Untouched);
-}
-
-// The window reports -1 on both axes once the pointer is outside it: one pass clears the
-// highlight on every screen, and the play screen's pause button goes dark.
-TEST_F(HoverTest, LeavingTheWindowClearsWithinOnePass) {
-  MenuHoverTest(150, 55);
-  ASSERT_EQ(MainMenuHover, 1);
-  MenuHoverTest(-1, -1);
-  EXPECT_EQ(MainMenuHover, 0);
-  ExpectMainHighlight(0);
-
-  // Boxes that reach into negative coordinates still do not hold (-1, -1) when -1 is a bound.
-  PauseMenuItems[1] = Box(-1, -1, 50, 50);
-  PauseMenuItems[2] = Box(60, 0, 90, 20);
-  PauseMenuItems[3] = Box(60, 30, 90, 50);
-  PauseMenuHover = 0;
-  GameState = StatePauseMenu;
-  MenuHoverTest(70, 10);
-  ASSERT_EQ(PauseMenuHover, 2);
-  MenuHoverTest(-1, -1);
-  EXPECT_EQ(PauseMenuHover, 0);
-  EXPECT_EQ(PauseMenuItems[2].Sprite, SpritePauseItems + 2);
-}
-
-// YES and NO lie on one row; where their boxes overlap the pointer counts as YES. Each question
-// keeps its own sprites, so a highlight in one does not show in the other.
-TEST_F(HoverTest, YesWinsTheOverlap) {
-  QuitMenuItems[1] = Box(100, 500, 400, 530);
-  QuitMenuItems[2] = Box(350, 500, 600, 530);
-  AbandonMenuItems[1] = QuitMenuItems[1];
-  AbandonMenuItems[2] = QuitMenuItems[2];
-  HoverAbandonMenu(0);
-  QuitMenuHover = 0;
-  GameState = StateQuitMenu;
-
-  const std::tuple<int, int> cases[] = {{360, 1}, {399, 1}, {400, 2}, {450, 2}, {200, 1}};
-  for (const auto& [x, want] : cases) {
-    MenuHoverTest(x, 515);
-    EXPECT_EQ(QuitMenuHover, want) << x;
-  }
-  MenuHoverTest(200, 515);
-  EXPECT_EQ(QuitMenuItems[1].Sprite, SpriteYes + 1);
-  EXPECT_EQ(QuitMenuItems[2].Sprite, SpriteNo);
-  EXPECT_EQ(AbandonMenuItems[1].Sprite, SpriteYes);
-}
-
-// A missing text gives an item an empty label (X1 = X2): nothing on its row ever hovers it, and
-// a click there does nothing.
-TEST_F(HoverTest, EmptyLabelIsNeverHovered) {
+// An item with an empty label (X1 = X2) is never hovered, so a click on its row does nothing.
+TEST_F(HoverTest, EmptyLabelTakesNoClick) {
   SizeMenuItems[1] = Box(200, 100, 200, 130);
   for (int i = 2; i <= SizeMenuItemCount; i++) SizeMenuItems[i] = Box(100, 100 + 50 * i, 300, 130 + 50 * i);
   SizeMenuHover = 0;
   GameState = StateSizeMenu;
-  for (int x : {199, 200, 201}) {
-    MenuHoverTest(x, 115);
-    EXPECT_EQ(SizeMenuHover, 0) << x;
-  }
+  MenuHoverTest(200, 115);
   BoardSize = 0;
   MenuClick(200, 115);
   EXPECT_EQ(GameState, StateSizeMenu);
@@ -177,33 +93,6 @@ TEST_F(HoverTest, SettingsResolutionRow) {
   EXPECT_EQ(MainMenuHover, 0);
   ExpectMainHighlight(0);
   for (int i = 1; i <= SettingsItemCount; i++) SettingsItems[i] = MenuItem{};
-}
-
-// The pause button lights under the pointer while the game runs and nothing is dragged; a drag
-// over it and the ended game leave its picture alone.
-TEST_F(HoverTest, PauseButton) {
-  PauseButtonX = 1000;
-  PauseButtonY = 20;
-  PauseButtonX2 = 1030;
-  PauseButtonY2 = 50;
-  GameState = StatePlay;
-  GameRunning = 1;
-  Dragging = 0;
-  PauseButtonSprite = SpritePauseButton;
-
-  MenuHoverTest(1015, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
-  MenuHoverTest(1030, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
-
-  Dragging = 1;
-  MenuHoverTest(1015, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton) << "a drag passing over the button leaves it unlit";
-  Dragging = 0;
-  MenuHoverTest(1015, 35);
-  GameRunning = 0;
-  MenuHoverTest(-1, -1);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
 }
 
 // The click acts on the value the last hover step left, not on the pointer: with no value it does

@@ -1,0 +1,50 @@
+// Menu item boxes set up by hand: the main menu as rows of boxes with no item lit, the checks of
+// which item shows its highlighted sprite, and a running game's pause button. Shared by the hover rules' tests and the front end's.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "game/hover.h"
+#include "game/layout.h"
+#include "game/menu_items.h"
+#include "game/play.h"
+#include "game/sprites.h"
+#include "game/state.h"
+
+// Sprite numbers no hover procedure ever sets: an item that still holds one was not touched.
+constexpr int Untouched = -7;
+
+inline MenuItem Box(int x1, int y1, int x2, int y2) { return MenuItem{Untouched, x1, y1, x1, y1, x2, y2}; }
+
+class MenuBoxes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The main menu as rows 40 pixels apart, each box 200 x 30.
+    for (int i = 1; i <= MainMenuItemCount; i++) MainMenuItems[i] = Box(100, 40 * i, 300, 40 * i + 30);
+    MainMenuHover = 0;
+    HoverMainMenu(0);
+    GameState = StateMainMenu;
+  }
+
+  static void MarkMainItems() {
+    for (int i = 1; i <= MainMenuItemCount; i++) MainMenuItems[i].Sprite = Untouched;
+  }
+
+  // Item i shows its highlighted sprite and every other main item its normal one.
+  static void ExpectMainHighlight(int lit) {
+    for (int i = 1; i <= MainMenuItemCount; i++) {
+      int normal = SpriteMainItems + 2 * (i - 1);
+      EXPECT_EQ(MainMenuItems[i].Sprite, i == lit ? normal + 1 : normal) << "item " << i;
+    }
+  }
+
+  // A game running with nothing dragged, its pause button unlit in the box 1000..1030 x 20..50.
+  static void RunningGameWithPauseButton() {
+    PauseButtonX = 1000;
+    PauseButtonY = 20;
+    PauseButtonX2 = 1030;
+    PauseButtonY2 = 50;
+    GameRunning = 1;
+    Dragging = 0;
+    PauseButtonSprite = SpritePauseButton;
+  }
+};
