@@ -22,6 +22,7 @@ void ScreenShutdown();                 // closes the screen, every window and th
 void PumpEvents();          // drains SDL's queue into the input state and the window-event queue
 void OnFramePresented();    // end of every PresentFrame: counts the frame, runs due script actions
 uint64_t FrameNumber();     // how many times PresentFrame has returned
+void SoundStartedForScript(int sound);  // every play of a sound: the input script's anchors listen
 bool FrameCapDisabled();    // an input script runs, or LUMIVEX_NO_FRAME_CAP=1
 bool AppInForeground();     // the screen's window has the focus and is not minimised (scripts included)
 bool InitShouldFail(const char* service);  // LUMIVEX_FAIL_INIT names it (sprite|keyboard|mouse|sound, comma-separated)

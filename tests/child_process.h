@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -69,14 +68,13 @@ inline pid_t StartProcess(const std::vector<std::string>& argv, const std::map<s
 }
 
 // Waits for a started program: its exit status, or -1 when a signal ended it. A program still
-// running after `limit`, or once `stop` (asked every 20 ms) says so, is killed (-1 too).
-inline int WaitProcess(pid_t pid, std::chrono::steady_clock::duration limit = std::chrono::minutes(3),
-                       const std::function<bool()>& stop = {}) {
+// running after `limit` is killed (-1 too).
+inline int WaitProcess(pid_t pid, std::chrono::steady_clock::duration limit = std::chrono::minutes(3)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int wstatus = 0;
   for (;;) {
     if (waitpid(pid, &wstatus, WNOHANG) == pid) return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    if (std::chrono::steady_clock::now() > deadline || (stop && stop())) {
+    if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &wstatus, 0);
       return -1;

@@ -119,11 +119,11 @@ TEST_F(Keyboard, EscapeOnGameOverReturnsToTheMainMenu) {
   s.Click(g.MainItem(1));
   s.Click(g.SizeOrModeItem(2));
   const long start = s.Click(g.SizeOrModeItem(1));
-  const long end = PlayToTheEnd(s, start, g);
-  ASSERT_GT(end, 0) << "the game did not end";
+  const long end = PlayToTheEnd(s, g);
   const long escape = s.Key("ESCAPE");
   const long again = s.Click(g.MainItem(2));
   ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
+  ASSERT_EQ(GameEndFrame(Trace(), start), end) << "the game did not end";
   std::vector<std::string> music = {"0 play 0"};
   ToGameMusic(music, start);
   ToMenuMusic(music, escape);

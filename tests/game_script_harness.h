@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -33,6 +32,7 @@
 #include "game/startup.h"
 #include "platform/core/file.h"
 #include "platform/pack/pack.h"
+#include "platform/system/script.h"
 #include "platform/system/sound.h"
 #include "platform/system/system.h"
 
@@ -90,8 +90,8 @@ std::vector<TraceOp> ReadTrace(const fs::path& p) {
   return out;
 }
 
-std::vector<long> FramesOf(const std::vector<TraceOp>& ops, const char* op, int sound, long from = 0,
-                           long to = LONG_MAX) {
+[[maybe_unused]] std::vector<long> FramesOf(const std::vector<TraceOp>& ops, const char* op, int sound,
+                                            long from = 0, long to = LONG_MAX) {
   std::vector<long> frames;
   for (const TraceOp& t : ops)
     if (t.op == op && t.sound == sound && t.frame >= from && t.frame <= to) frames.push_back(t.frame);
@@ -100,7 +100,7 @@ std::vector<long> FramesOf(const std::vector<TraceOp>& ops, const char* op, int 
 
 // The game's end: the first game-over or new-best sound from `from` on; -1 when none. `sound`,
 // when given, receives which of the two it was.
-long GameEndFrame(const std::vector<TraceOp>& ops, long from, int* sound = nullptr) {
+[[maybe_unused]] long GameEndFrame(const std::vector<TraceOp>& ops, long from, int* sound = nullptr) {
   for (const TraceOp& t : ops)
     if (t.op == "play" && (t.sound == 5 || t.sound == 7) && t.frame >= from) {
       if (sound) *sound = t.sound;
@@ -268,16 +268,18 @@ struct Script {
       Drag(g.slots[n % 3], g.Cell(8, k % 8, k / 8));
     }
   }
-  // Drops every action after frame `end` (and at `end` too unless keepEnd), then lets go of the
-  // button away from every item, so that what follows a game's end can be added from there.
-  void CutAt(long end, bool keepEnd) {
-    std::vector<std::pair<int, std::string>> kept;
-    for (const auto& l : lines)
-      if (l.first < end || (keepEnd && l.first == end)) kept.push_back(l);
-    lines = kept;
-    Add(static_cast<int>(end + 1), "move 5 5");
-    Add(static_cast<int>(end + 1), "up");
-    frame = static_cast<int>(end + 3);
+  // The frame at which the script goes on once the game's end sounds (game over or a new best),
+  // whatever is left of what came before; there the button is let go away from every item, so
+  // that what follows the end can be added from there. A drop that ends the game has acted by
+  // then; at the close of a line-clear fade the end falls on a release of the sweep that the
+  // program has not read yet, and that release goes with the rest.
+  long AtGameEnd() {
+    const int end = frame;
+    Add(end, "after sound " + std::to_string(SfxGameOver) + " " + std::to_string(SfxNewBest));
+    Add(end + 1, "move 5 5");
+    Add(end + 1, "up");
+    frame = end + 3;
+    return end;
   }
   std::string Text(int limit) const {
     std::vector<std::pair<int, std::string>> sorted = lines;
@@ -400,9 +402,9 @@ class GameRun : public ::testing::Test {
     auto [argv, env] = Command(script, args, extra);
     return StartProcess(argv, env, game, root / "stderr.txt");
   }
-  RunResult Finish(pid_t pid, const std::function<bool()>& stop = {}) {
+  RunResult Finish(pid_t pid) {
     RunResult r;
-    r.status = WaitProcess(pid, std::chrono::minutes(3), stop);
+    r.status = WaitProcess(pid, std::chrono::minutes(3));
     r.err = ReadAll(root / "stderr.txt");
     return r;
   }
@@ -413,16 +415,12 @@ class GameRun : public ::testing::Test {
     return Finish(Start(script, args, extra));
   }
 
-  // A scripted run: "/LOG", the fixed random seed and the sound trace. With stopAtGameEnd >= 0 the
-  // run is cut short once the trace shows a game's end from that frame on. Gives the exit status
-  // (-1 when cut short).
-  int Run(const std::string& script, long stopAtGameEnd = -1) {
+  // A scripted run: "/LOG", the fixed random seed and the sound trace. Gives the exit status.
+  int Run(const std::string& script) {
     fs::remove(root / "trace.txt");
-    const pid_t pid = Start(script, {"/LOG"},
-                            {{"LUMIVEX_RANDOM_SEED", "20240305"}, {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()}});
-    std::function<bool()> stop;
-    if (stopAtGameEnd >= 0) stop = [&] { return GameEndFrame(Trace(), stopAtGameEnd) >= 0; };
-    const int status = Finish(pid, stop).status;
+    const int status = RunWith(script, {"/LOG"},
+                               {{"LUMIVEX_RANDOM_SEED", "20240305"}, {"LUMIVEX_SOUND_TRACE", (root / "trace.txt").string()}})
+                           .status;
     KeepRun(status);
     return status;
   }
@@ -448,23 +446,37 @@ class GameRun : public ::testing::Test {
   }
   int keptRuns = 0;
 
-  std::vector<TraceOp> Trace() { return ReadTrace(root / "trace.txt"); }
+  // The last scripted run's sound trace in its script's frames. The trace counts real frames; from
+  // the frame where one of the script's anchors fired on, they are counted from that anchor's
+  // frame. The run is replayed on the script's own clock to find where its anchors fired.
+  std::vector<TraceOp> Trace() {
+    std::vector<TraceOp> ops = ReadTrace(root / "trace.txt");
+    std::vector<platform_script::Step> steps;
+    std::string error;
+    if (!platform_script::ParseInputScript(ReadAll(root / "script.txt"), steps, error)) return ops;
+    platform_script::Clock clock;
+    std::vector<std::pair<long, int64_t>> fired;  // the real frame, the shift from there on
+    for (const TraceOp& t : ops) {
+      // The steps due by then, among them an anchor whose frame came before its sound.
+      while (clock.TakeDue(steps, static_cast<uint64_t>(t.frame))) {
+      }
+      if (t.op == "play" && clock.SoundStarted(steps, t.sound, static_cast<uint64_t>(t.frame)))
+        fired.push_back({t.frame, clock.shift});
+    }
+    for (TraceOp& t : ops) {
+      int64_t shift = 0;
+      for (const auto& [at, by] : fired)
+        if (t.frame >= at) shift = by;
+      t.frame += static_cast<long>(shift);
+    }
+    return ops;
+  }
 
-  // Sweeps the small board of the game that `s` started at gameStart until the game ends, and cuts
-  // the script there; the end's frame, or -1. `endSound`, when given, receives the sound that
-  // marked the end (5 game over, 7 a new best). A drop that ended the game is kept; an end at the
-  // close of a fade does not depend on that frame's actions, which are dropped so that they act on
-  // nothing afterwards.
-  long PlayToTheEnd(Script& s, long gameStart, const Geometry& g, int* endSound = nullptr) {
+  // Sweeps the small board of the game that `s` has started until the game ends, and goes on from
+  // there: the frame the script gives the end.
+  long PlayToTheEnd(Script& s, const Geometry& g) {
     s.Sweep(g, 2500);
-    Run(s.Text(s.frame + 100), gameStart);
-    std::vector<TraceOp> ops = Trace();
-    EXPECT_FALSE(FramesOf(ops, "play", 6, gameStart, gameStart).empty())
-        << "no click started the game at frame " << gameStart;
-    long end = GameEndFrame(ops, gameStart, endSound);
-    if (end < 0) return -1;
-    s.CutAt(end, !FramesOf(ops, "play", 3, end, end).empty());
-    return end;
+    return s.AtGameEnd();
   }
 
   // The one log file in dir, or "" when there is none.

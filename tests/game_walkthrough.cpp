@@ -127,12 +127,9 @@ class Walkthrough : public GameRun {
     w.Click(g.SizeOrModeItem(2));
     const long startA = w.Click(g.SizeOrModeItem(1));
     w.ToGameMusic(startA);
-    int soundA = 0, soundB = 0;
-    const long endA = PlayToTheEnd(w, startA, g, &soundA);
-    ASSERT_GT(endA, 0) << "the first game did not end";
+    const long endA = PlayToTheEnd(w, g);
     const long startB = w.Click(g.GameOverItem(1));
-    const long endB = PlayToTheEnd(w, startB, g, &soundB);
-    ASSERT_GT(endB, 0) << "the game after RETRY did not end";
+    const long endB = PlayToTheEnd(w, g);
     w.ToMenuMusic(w.Click(g.GameOverItem(2)));
 
     // QUIT, YES: the normal end writes the files.
@@ -141,7 +138,7 @@ class Walkthrough : public GameRun {
     const int status = Run(w.Text(w.frame + 300));
     ASSERT_EQ(status, 0) << ReadAll(root / "stderr.txt");
 
-    const std::vector<TraceOp> ops = ReadTrace(root / "trace.txt");
+    const std::vector<TraceOp> ops = Trace();
     EXPECT_EQ(FramesOf(ops, "play", 6), w.clicks) << "click sounds";
     std::vector<std::string> music;
     for (const TraceOp& t : ops)
@@ -152,8 +149,8 @@ class Walkthrough : public GameRun {
     for (long f : w.places) EXPECT_NE(std::find(placed.begin(), placed.end(), f), placed.end()) << "no placement at " << f;
 
     int endSoundA = 0, endSoundB = 0;
-    EXPECT_EQ(GameEndFrame(ops, startA, &endSoundA), endA);
-    EXPECT_EQ(GameEndFrame(ops, startB, &endSoundB), endB);
+    ASSERT_EQ(GameEndFrame(ops, startA, &endSoundA), endA) << "the first game did not end";
+    ASSERT_EQ(GameEndFrame(ops, startB, &endSoundB), endB) << "the game after RETRY did not end";
     EXPECT_EQ(endSoundA, 7) << "the first score on a pair at 0 is a new best";
     EXPECT_EQ(GameEndFrame(ops, endB + 1), -1) << "nothing ended after the second game";
 

@@ -174,6 +174,20 @@ TEST(ProbeScript, MalformedScriptAndFrameLimitEndWithStatusTwo) {
   EXPECT_TRUE(limited.Has("pass 5 foreground 1") || limited.Starting("pass 6").empty()) << Dump(limited);
 }
 
+// The sound starts after the present that applied the release at 10: the release's events, not yet
+// read, go with the steps still pending before the anchor (the close at 12). The script goes on
+// from frame 100 at that present, and the anchor at 104, never heard, passes at its frame.
+TEST(ProbeScript, AnchorGoesOnFromTheSoundsFrame) {
+  ProbeRun r = Probe("1 move 100 120\n9 down\n10 up\n12 close\n100 after sound 5\n102 move 7 8\n103 down\n"
+                     "104 after sound 7\n105 close\n",
+                     "window 50 10 5");
+  ASSERT_EQ(r.status, 0) << Dump(r);
+  EXPECT_EQ(r.Starting("pass"), std::vector<std::string>({"pass 1 foreground 1", "pass 10 event 0x201 at 100 120",
+                                                          "pass 10 sound 5", "pass 14 event 0x201 at 7 8",
+                                                          "pass 16 event 0x333C at 7 8"}))
+      << Dump(r);
+}
+
 TEST(ProbeScript, RandomSeedFixesTheSequence) {
   ProbeRun a = Probe("", "random 8", "LUMIVEX_RANDOM_SEED=1234");
   ProbeRun b = Probe("", "random 8", "LUMIVEX_RANDOM_SEED=1234");

@@ -93,12 +93,13 @@ TEST(InputScript, ParsesActionsInFrameOrder) {
                                "4 keydown 57\n"
                                "3 DOWN\n"
                                "0 minimize\n"
+                               "20 after SOUND 5 7 5\n"
                                "99 limit\n",
                                steps, error))
       << error;
   const std::vector<std::pair<uint64_t, Action>> expected = {
-      {0, Action::Minimise}, {3, Action::KeyDown}, {3, Action::Down}, {4, Action::KeyUp},
-      {4, Action::KeyDown},  {10, Action::Move},   {99, Action::Limit}};
+      {0, Action::Minimise}, {3, Action::KeyDown}, {3, Action::Down},  {4, Action::KeyUp},
+      {4, Action::KeyDown},  {10, Action::Move},   {20, Action::After}, {99, Action::Limit}};
   ASSERT_EQ(steps.size(), expected.size());
   for (size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(steps[i].frame, expected[i].first) << i;
@@ -108,6 +109,33 @@ TEST(InputScript, ParsesActionsInFrameOrder) {
   EXPECT_EQ(steps[3].a, 60);  // the key's release, one frame later
   EXPECT_EQ(steps[5].a, 5);
   EXPECT_EQ(steps[5].b, -7);
+  EXPECT_EQ(steps[6].sounds, (uint64_t(1) << 5) | (uint64_t(1) << 7));
+}
+
+// Only the next anchor listens. Its sound moves the script's clock to the anchor's frame and drops
+// what was still pending before it; an anchor whose frame comes first passes without a jump.
+TEST(InputScript, AnchorsListenInTurnAndRebaseTheClock) {
+  std::vector<Step> steps;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("2 down\n6 up\n50 after sound 5 7\n52 up\n60 after sound 3\n61 down\n", steps, error))
+      << error;
+  platform_script::Clock clock;
+  auto due = [&](uint64_t real) {
+    std::vector<Action> taken;
+    while (const Step* s = clock.TakeDue(steps, real)) taken.push_back(s->action);
+    return taken;
+  };
+  using Actions = std::vector<Action>;
+  EXPECT_EQ(due(2), Actions{Action::Down});
+  EXPECT_FALSE(clock.SoundStarted(steps, 3, 3)) << "the second anchor does not listen yet";
+  EXPECT_TRUE(clock.SoundStarted(steps, 7, 4));
+  EXPECT_EQ(clock.ScriptFrame(4), 50u);
+  EXPECT_EQ(due(5), Actions{}) << "the release at 6 was dropped";
+  EXPECT_EQ(due(6), Actions{Action::Up});
+  EXPECT_EQ(due(14), Actions{Action::After}) << "frame 60 came before sound 3";
+  EXPECT_EQ(due(15), Actions{Action::Down});
+  EXPECT_FALSE(clock.SoundStarted(steps, 3, 16));
+  EXPECT_EQ(clock.ScriptFrame(16), 62u);
 }
 
 TEST(InputScript, MalformedLinesAreNamed) {
@@ -123,6 +151,14 @@ TEST(InputScript, MalformedLinesAreNamed) {
       {"5 key SHIFTLOCK", "line 1: unknown key"},
       {"5 keyup 99999", "line 1: unknown key"},
       {"1 down\n\n2 up\n3 close please", "line 4: the action takes no arguments"},
+      {"5 after", "line 1: the anchor takes \"sound\" and sound numbers"},
+      {"5 after noise 5", "line 1: the anchor takes \"sound\" and sound numbers"},
+      {"5 after sound 64", "line 1: bad sound number"},
+      {"5 after sound 5 -1", "line 1: bad sound number"},
+      {"5 down\n5 after sound 5", "line 2: the anchor is not beyond the steps before it"},
+      {"4 key F2\n5 after sound 5", "line 2: the anchor is not beyond the steps before it"},
+      {"9 after sound 5\n9 up", "line 2: the frame is not beyond the anchor's"},
+      {"9 after sound 5\n8 after sound 7", "line 2: the anchor is not beyond the steps before it"},
   };
   for (auto [text, message] : bad) {
     std::vector<Step> steps;

@@ -634,6 +634,7 @@ int PlaySoundChannel(int sound, int flags, int volume) {
     }
   }
   Trace("op=play sound=%d channel=%u flags=%d volume=%d", sound, handle, flags, v);
+  platform_internal::SoundStartedForScript(sound);
   return static_cast<int>(handle);
 }
 

@@ -5,22 +5,26 @@
 # differences. Dates, memory figures and the runs' temporary folders are masked in the logs, and
 # the date in a file's name is dropped. Exit status 0 when both builds did the same.
 #
-#   tests/tools/compare_runs.sh BUILD BEFORE_GAME_DIR AFTER_GAME_DIR
+#   tests/tools/compare_runs.sh BUILD BEFORE_GAME_DIR AFTER_GAME_DIR [AFTER_BUILD]
 #
-# BUILD is a build folder with the test programs; a game folder holds lumivex and its data.
+# BUILD is a build folder with the test programs; a game folder holds lumivex and its data. With
+# AFTER_BUILD the after side runs that folder's test programs, for a change of the tests or of
+# their harness: the scripts are then not compared, only what the program did with them (a run's
+# own log is the last in its folder), and a test that now runs the program fewer times (no
+# longer a first run to find where a game ends) is compared on its last runs.
 set -u
-if [ $# -ne 3 ]; then
-  echo "usage: $0 BUILD BEFORE_GAME_DIR AFTER_GAME_DIR" >&2
+if [ $# -ne 3 ] && [ $# -ne 4 ]; then
+  echo "usage: $0 BUILD BEFORE_GAME_DIR AFTER_GAME_DIR [AFTER_BUILD]" >&2
   exit 2
 fi
-build=$1
+after_build=${4:-$1}
 work=$(mktemp -d /tmp/lumivex-compare-XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 for side in before after; do
-  if [ $side = before ]; then dir=$2; else dir=$3; fi
+  if [ $side = before ]; then dir=$2 build=$1; else dir=$3 build=$after_build; fi
   mkdir -p "$work/$side"
-  for t in test_game_walkthrough test_game_run test_game_settings_screen; do
+  for t in test_game_walkthrough test_game_keyboard test_game_run test_game_settings_screen; do
     [ -x "$build/$t" ] || continue
     LUMIVEX_GAME_DIR=$(realpath "$dir") LUMIVEX_KEEP_RUNS="$work/$side" SDL_VIDEODRIVER=offscreen \
       SDL_AUDIODRIVER=dummy "$build/$t" > "$work/$side-$t.txt" 2>&1
@@ -49,6 +53,27 @@ for side in before after; do
     -e 's#/tmp/lumivex-run-[A-Za-z0-9]+#ROOT#g' \
     -e 's/^(Free physical memory:).*/\1/' {} +
 done
+
+if [ $# -eq 4 ]; then
+  find "$work/before" "$work/after" -name script.txt -delete
+  # A run's folder also holds the logs of the test's earlier runs; its own is the last.
+  find "$work/before" "$work/after" -name status.txt -printf '%h\n' | while read -r d; do
+    n=$(find "$d" -maxdepth 1 -name 'Log-*.log' | wc -l)
+    for ((k = 1; k < n; k++)); do rm -f "$d/Log-$k.log"; done
+    [ "$n" -gt 1 ] && mv "$d/Log-$n.log" "$d/Log-1.log"
+  done
+  # Runs numbered from the end: the after side's last run against the before side's last run.
+  for test in "$work/before"/*/; do
+    name=$(basename "$test")
+    before_runs=$(find "$test" -mindepth 1 -maxdepth 1 -type d | wc -l)
+    after_runs=$(find "$work/after/$name" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | wc -l)
+    extra=$((before_runs - after_runs))
+    [ "$after_runs" -gt 0 ] && [ "$extra" -gt 0 ] || continue
+    for ((n = 0; n < before_runs; n++)); do
+      if [ $n -lt $extra ]; then rm -rf "${test:?}$n"; else mv "$test$n" "$test$((n - extra))"; fi
+    done
+  done
+fi
 
 runs=$(find "$work/after" -name status.txt | wc -l)
 if diff -r "$work/before" "$work/after" > "$work/diff.txt"; then

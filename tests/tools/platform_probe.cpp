@@ -1,6 +1,6 @@
 // A program over the platform alone: opens a window or a full screen, runs the frame loop and prints
 // every window event, foreground change, polled mouse change and key transition it sees.
-//   platform_probe window|fullscreen [PASSES]
+//   platform_probe window|fullscreen [PASSES [PASS SOUND]]  (SOUND starts after PASS's present)
 //   platform_probe random COUNT      (COUNT numbers from RandomInRange(1000000, 1))
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "platform/system/events.h"
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"
+#include "platform/system/sound.h"
 #include "platform/system/system.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   }
   bool full = argc > 1 && std::strcmp(argv[1], "fullscreen") == 0;
   long passes = argc > 2 ? std::atol(argv[2]) : 600;
+  const long soundPass = argc > 4 ? std::atol(argv[3]) : 0;
+  const int sound = argc > 4 ? std::atoi(argv[4]) : 0;
   if (!InitSpriteSystem() || !InitKeyboardInput() || !InitMouseInput()) {
     std::printf("init failed\n");
     return 1;
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
       }
     }
     PresentFrame();
+    if (pass == soundPass) {
+      PlaySoundChannel(sound, 0, 100);
+      std::printf("pass %ld sound %d\n", pass, sound);
+    }
     int fg = IsScreenInForeground();
     if (fg != foreground) std::printf("pass %ld foreground %d\n", pass, fg);
     foreground = fg;
