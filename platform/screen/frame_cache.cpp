@@ -501,6 +501,7 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
       bool copies;
     };
     std::vector<Span> spans;   // in the draws' order
+    std::vector<std::shared_ptr<const screen_pixels::Pixels>> read;   // what the spans point into
     bool blendable = true;
     for (const DrawOp& op : o.ops) {
       SDL_Rect b = BoxOf(op), in;
@@ -530,6 +531,7 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
         }
       }
       if (!blendable) break;
+      if (ours) read.push_back(std::move(px));
     }
     for (const SDL_Rect& box : o.rest) {
       o.restRuns.push_back(o.runs.size());
