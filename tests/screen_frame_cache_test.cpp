@@ -157,6 +157,50 @@ TEST_F(FrameCache, APanelOverAMovingBackdropShowsWhatDrawingItWholeShows) {
   }
 }
 
+// A picture of every alpha, holes of none among them, over the panel's edge and the moving
+// backdrop, drawn twice overlapping: where it is partly transparent over the backdrop, the screen
+// shows what drawing the frame whole shows for every alpha and many colours under it; also once a
+// faded draw joins the panel's, which the overlay cannot blend as the other pictures.
+TEST_F(FrameCache, APictureOfEveryAlphaOverAMovingBackdropShowsWhatDrawingItWholeShows) {
+  std::vector<uint32_t> backdrop;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W + 8; ++x) backdrop.push_back(0xFF000000u | uint32_t(x * 37 + y * 11) % 256 << 16 |
+                                                       uint32_t(255 - x * 3) % 256 << 8 | uint32_t(x * y * 7) % 256);
+  const auto backdropPng = MakePng(W + 8, H, backdrop);
+  ASSERT_NE(LoadSpriteFromMemory(5, backdropPng.data(), int(backdropPng.size()), SpriteAlphaBlending), 0);
+  std::vector<uint32_t> panel;        // opaque, shaded (a single colour would be drawn as a box)
+  for (int i = 0; i < 44 * 36; ++i) panel.push_back(0xFF302820u + uint32_t(i % 44));
+  const auto panelPng = MakePng(44, 36, panel);
+  ASSERT_NE(LoadSpriteFromMemory(6, panelPng.data(), int(panelPng.size()), SpriteAlphaBlending), 0);
+  std::vector<uint32_t> every;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const uint32_t alpha = (x % 8 == 5) ? 0 : uint32_t(y * 32 + x) / 2;   // a column of holes now and then
+      every.push_back(alpha << 24 | uint32_t(x * 8) << 16 | uint32_t(255 - y * 16) << 8 | uint32_t(x * y * 5) % 256);
+    }
+  const auto everyPng = MakePng(32, 16, every);
+  ASSERT_NE(LoadSpriteFromMemory(8, everyPng.data(), int(everyPng.size()), SpriteAlphaBlending), 0);
+  auto frame = [](int n, bool whole) {
+    if (whole) FillBoxColor(0, 0, 1, 1, MakeRGB(1, 2, 3));
+    DrawSpriteOpaque(5, -(n % 8), 0);
+    DrawSpriteAlpha(6, 2, 2);
+    DrawSpriteAlpha(8, 30, 28);
+    DrawSpriteAlpha(8, 27, 31);
+    if (n >= 16) DrawSpriteFaded(8, 1, 30, 150);
+  };
+  std::vector<std::vector<uint32_t>> direct;
+  for (int n = 0; n < 32; ++n) {
+    frame(n, true);
+    direct.push_back(WholeScreen());
+    PresentFrame();
+  }
+  for (int n = 0; n < 32; ++n) {
+    frame(n, false);
+    PresentFrame();
+    EXPECT_TRUE(WholeScreen() == direct[size_t(n)]) << "frame " << n;
+  }
+}
+
 TEST_F(FrameCache, ASpriteChangedBetweenOrWithinFramesShowsAsItIsAtEachDraw) {
   for (int n = 0; n < 5; ++n) {
     Board();

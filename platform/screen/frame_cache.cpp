@@ -5,6 +5,9 @@
 // one picture of them. And the screen layers: pictures composed from draws into render targets of
 // their own.
 #include <SDL.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -41,12 +44,25 @@ std::atomic<bool> gWindowChanged{false};
 // screen and changes (a menu's panel and items over its moving backdrop). Where one of them sets
 // every pixel opaque, the result does not depend on what is under it: those boxes (cover) come
 // from one picture of the draws, and the first draw is not made there; everywhere else (rest) the
-// first draw and the overlay's draws are made, clipped, as they would be whole.
+// first draw is made, clipped, and the overlay's draws where they change its pixels (pixels of no
+// alpha do not), by SDL or, on the software renderer's screen, blended here as SDL blends.
 struct Overlay {
   std::vector<DrawOp> ops;        // the draws after the first, in order
   SDL_Texture* texture = nullptr; // the draws over black, the size of box
   SDL_Rect box{};
   std::vector<SDL_Rect> cover, rest;
+  std::vector<SDL_Rect> changed;  // where the overlay's draws change the pixels of rest
+  // The same pixels as runs of the draws' pixels, blended here onto the screen's, when the draws
+  // are all pictures blended at their size and the blend below gives SDL's pixels. The runs of
+  // each box of rest come together (restRuns[i] is where those of rest[i] begin), in the draws'
+  // order, and read `from` in order.
+  struct Run {
+    int x, y, n;
+    bool copies;   // the pixels replace the screen's (a picture copied), not blended
+  };
+  std::vector<Run> runs;
+  std::vector<size_t> restRuns;
+  std::vector<uint32_t> from;
 };
 Overlay gOverlay;
 bool gOverlayHeld = false;        // this frame's first gOverlayBase draws are held, and gOverlayMatched after them
@@ -61,7 +77,7 @@ void DrawCache(SDL_Renderer* r) {
   SDL_SetTextureBlendMode(gCache, SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(gCache, 255);
   SDL_Rect all{0, 0, ScreenW(), ScreenH()};
-  SDL_RenderCopy(r, gCache, nullptr, &all);
+  SDL_RenderCopy(r, gCache, &all, &all);
 }
 
 struct Layer {
@@ -104,6 +120,22 @@ int OnWindowEvent(void*, SDL_Event* e) {
 bool KeepsItsPixels(SDL_Renderer* r) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string_view(info.name) == "software";
+}
+
+// Render targets where the software renderer draws are made in the screen's own format, and with
+// rows whose length in bytes is not a multiple of 8 (a pixel wider than asked when the width is
+// even): copied onto the screen, such a picture goes through the C library's copy of memory, row by
+// row, where SDL's own copying loops for aligned rows and the conversion of other formats take
+// several times as long.
+SDL_Texture* MakeTarget(SDL_Renderer* r, int width, int height) {
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (KeepsItsPixels(r)) {
+    SDL_Window* window = SDL_RenderGetWindow(r);
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (screen && screen->format->format == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+    if (width % 2 == 0) ++width;
+  }
+  return SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, width, height);
 }
 
 SDL_Rect BoxOf(const DrawOp& op) {
@@ -247,6 +279,140 @@ std::vector<SDL_Rect> Outside(const std::vector<SDL_Rect>& boxes) {
   return out;
 }
 
+// The tiles of the box for which pick(x, y) holds (x, y: the tile's corner, from the box's), as
+// boxes: runs along each row of tiles, a run going on over gaps of fewer than `bridge` tiles, joined
+// to the run above it when they line up.
+template <class Pick>
+std::vector<SDL_Rect> TileRuns(const SDL_Rect& box, int tile, int bridge, Pick pick) {
+  std::vector<SDL_Rect> runs;
+  for (int ty = 0; ty < box.h; ty += tile) {
+    const int th = std::min(tile, box.h - ty);
+    for (int tx = 0; tx < box.w;) {
+      if (!pick(tx, ty)) {
+        tx += tile;
+        continue;
+      }
+      int end = tx + tile;   // past the run's last tile
+      for (int next = end; next < box.w && next < end + (bridge + 1) * tile; next += tile)
+        if (pick(next, ty)) end = next + tile;
+      SDL_Rect run{box.x + tx, box.y + ty, std::min(end, box.w) - tx, th};
+      bool joined = false;
+      for (SDL_Rect& r : runs)
+        if (r.x == run.x && r.w == run.w && r.y + r.h == run.y) {
+          r.h += run.h;
+          joined = true;
+          break;
+        }
+      if (!joined) runs.push_back(run);
+      tx = end;
+    }
+  }
+  return runs;
+}
+
+// SDL's blend of a picture's pixel over a pixel of the software renderer's 32-bit screen (the
+// alpha byte too), for pictures drawn without alpha or colour modulation: each byte the picture's times
+// its alpha (255 for the alpha byte) over 256 plus the screen's times 255 less the alpha over 256,
+// the picture's pixel where its alpha is full, the screen's where it is none. BlendsAsSdl says
+// whether it is.
+inline uint32_t Blend(uint32_t over, uint32_t under) {
+  const uint32_t a = over >> 24;
+  if (a == 0) return under;
+  if (a == 255) return over;
+  const uint32_t na = 255 - a;
+  const uint32_t rb = ((((over & 0xFF00FFu) * a) >> 8) & 0xFF00FFu) + ((((under & 0xFF00FFu) * na) >> 8) & 0xFF00FFu);
+  const uint32_t g = ((((over >> 8) & 0xFFu) * a) >> 8) + ((((under >> 8) & 0xFFu) * na) >> 8);
+  const uint32_t alpha = ((a * 255) >> 8) + (((under >> 24) * na) >> 8);
+  return alpha << 24 | g << 8 | rb;
+}
+
+// Blend along a row of n pixels, four at a time where the processor allows.
+void BlendRow(uint32_t* to, const uint32_t* from, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), alphas = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i alphaWord = _mm_set1_epi64x(0x00FF000000000000LL), allWords = _mm_set1_epi16(0x00FF);
+  // Two pixels' bytes as 16-bit words: the blend of each, as Blend makes it for partial alpha.
+  auto half = [&](__m128i over, __m128i under) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(over, 0xFF), 0xFF);   // the alpha in every word
+    __m128i o = _mm_srli_epi16(_mm_mullo_epi16(over, _mm_or_si128(a, alphaWord)), 8);
+    __m128i u = _mm_srli_epi16(_mm_mullo_epi16(under, _mm_xor_si128(a, allWords)), 8);
+    return _mm_add_epi16(o, u);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+    __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(over, zero), _mm_unpacklo_epi8(under, zero)),
+                                     half(_mm_unpackhi_epi8(over, zero), _mm_unpackhi_epi8(under, zero)));
+    const __m128i alpha = _mm_and_si128(over, alphas);
+    const __m128i full = _mm_cmpeq_epi32(alpha, alphas), none = _mm_cmpeq_epi32(alpha, zero);
+    mixed = _mm_or_si128(_mm_and_si128(full, over), _mm_andnot_si128(full, mixed));
+    mixed = _mm_or_si128(_mm_and_si128(none, under), _mm_andnot_si128(none, mixed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), mixed);
+  }
+#endif
+  for (; i < n; ++i) to[i] = Blend(from[i], to[i]);
+}
+
+// Whether Blend gives, for every alpha and a spread of colours, what SDL's blit of a picture onto
+// a surface of the screen's format gives; found out once.
+bool BlendsAsSdl() {
+  static const bool same = [] {
+    constexpr int kSide = 256;   // a row for each alpha, a column for each value under it
+    SDL_Surface* over = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* under = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888);
+    bool ok = over && under && !SDL_MUSTLOCK(over) && !SDL_MUSTLOCK(under);
+    std::vector<uint32_t> was;
+    if (ok) {
+      for (uint32_t a = 0; a < kSide; ++a)
+        for (uint32_t v = 0; v < kSide; ++v) {
+          auto* o = static_cast<uint32_t*>(over->pixels) + a * uint32_t(over->pitch / 4) + v;
+          auto* u = static_cast<uint32_t*>(under->pixels) + a * uint32_t(under->pitch / 4) + v;
+          *o = a << 24 | ((a * 7 + v * 13) & 255) << 16 | (255 - v) << 8 | (v ^ a);
+          *u = ((v * 11) & 255) << 24 | v << 16 | (255 - ((v * 3) & 255)) << 8 | ((v * 5) & 255);
+          was.push_back(*u);
+        }
+      ok = SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_NONE) == 0 && SDL_BlitSurface(over, nullptr, under, nullptr) == 0;
+      for (uint32_t a = 0; ok && a < kSide; ++a)   // a copy: the colour, the alpha byte clear
+        for (uint32_t v = 0; ok && v < kSide; ++v)
+          ok = static_cast<uint32_t*>(under->pixels)[a * uint32_t(under->pitch / 4) + v] ==
+               (static_cast<uint32_t*>(over->pixels)[a * uint32_t(over->pitch / 4) + v] & 0xFFFFFFu);
+      for (uint32_t a = 0; ok && a < kSide; ++a)
+        std::copy_n(&was[a * kSide], kSide, static_cast<uint32_t*>(under->pixels) + a * uint32_t(under->pitch / 4));
+      ok = ok && SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_BLEND) == 0 &&
+           SDL_BlitSurface(over, nullptr, under, nullptr) == 0;
+    }
+    for (uint32_t a = 0; ok && a < kSide; ++a) {   // each row blended whole and pixel by pixel
+      const uint32_t* o = static_cast<uint32_t*>(over->pixels) + a * uint32_t(over->pitch / 4);
+      const uint32_t* u = static_cast<uint32_t*>(under->pixels) + a * uint32_t(under->pitch / 4);
+      std::vector<uint32_t> row(was.begin() + a * kSide, was.begin() + (a + 1) * kSide);
+      BlendRow(row.data(), o, kSide);
+      for (int v = 0; ok && v < kSide; ++v) ok = row[size_t(v)] == u[v] && Blend(o[v], was[a * kSide + size_t(v)]) == u[v];
+    }
+    SDL_FreeSurface(over);
+    SDL_FreeSurface(under);
+    return ok;
+  }();
+  return same;
+}
+
+// The pixels the software renderer draws the screen into, when it draws them there now as they
+// are (the screen itself its target, no scaling, the whole window its view) and Blend is its blend.
+SDL_Surface* ScreenPixelsToBlendOn(SDL_Renderer* r) {
+  if (!KeepsItsPixels(r) || SDL_GetRenderTarget(r) != nullptr) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(r);
+  SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!screen || screen->w != ScreenW() || screen->h != ScreenH() || SDL_MUSTLOCK(screen) ||
+      screen->format->format != SDL_PIXELFORMAT_RGB888)
+    return nullptr;
+  SDL_Rect view;
+  SDL_RenderGetViewport(r, &view);
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(r, &sx, &sy);
+  if (view.x != 0 || view.y != 0 || view.w != ScreenW() || view.h != ScreenH() || sx != 1 || sy != 1) return nullptr;
+  return BlendsAsSdl() ? screen : nullptr;
+}
+
 // Makes the overlay of this frame's n draws from `from` on: false when it cannot be made or would not pay.
 bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
   DropOverlay();
@@ -263,10 +429,13 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
     any = true;
   }
   if (!any) return false;
-  // Which pixels of the box some draw sets opaque: a copy, an opaque fill, or a blend of a pixel of
-  // full alpha, which the blend copies.
+  // What the draws do to each pixel of the box: kSet where one sets it opaque (a copy, an opaque
+  // fill, or a blend of a pixel of full alpha, which the blend copies), kTouched where one may
+  // change it otherwise, and nothing where every draw that reaches it blends a pixel of no alpha,
+  // which leaves the pixel under it as it is.
+  constexpr uint8_t kTouched = 1, kSet = 2;
   const int bw = o.box.w, bh = o.box.h;
-  std::vector<uint8_t> set(size_t(bw) * bh, 0);
+  std::vector<uint8_t> done(size_t(bw) * bh, 0);
   for (const DrawOp& op : o.ops) {
     SDL_Rect b = BoxOf(op), in;
     if (!SDL_IntersectRect(&b, &o.box, &in)) continue;
@@ -274,56 +443,110 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
                                                       op.kind == DrawOp::Picture) && op.mode == SDL_BLENDMODE_NONE &&
                                                      op.mod == 255);
     std::shared_ptr<const screen_pixels::Pixels> px;
-    if (!copies) {
-      if (op.kind != DrawOp::Picture || op.mod != 255 || op.mode != SDL_BLENDMODE_BLEND) continue;
+    if (!copies && op.kind == DrawOp::Picture && op.mode == SDL_BLENDMODE_BLEND) {
       px = screen_state::ShownPixels(op);
-      if (!px || px->width != op.w || px->height != op.h) continue;
+      if (px && (px->width != op.w || px->height != op.h)) px.reset();
     }
     for (int y = in.y; y < in.y + in.h; ++y) {
-      uint8_t* row = &set[size_t(y - o.box.y) * bw];
-      for (int x = in.x; x < in.x + in.w; ++x)
-        if (copies || px->px[size_t(y - op.y) * op.w + (x - op.x)] >= 0xFF000000u) row[x - o.box.x] = 1;
+      uint8_t* row = &done[size_t(y - o.box.y) * bw];
+      const uint32_t* src = px ? &px->px[size_t(y - op.y) * op.w] : nullptr;
+      for (int x = in.x; x < in.x + in.w; ++x) {
+        uint8_t& d = row[x - o.box.x];
+        if (copies)
+          d = kSet;
+        else if (!src)
+          d = std::max(d, kTouched);
+        else if (src[x - op.x] >= 0xFF000000u && op.mod == 255)
+          d = kSet;
+        else if (src[x - op.x] >= 0x01000000u)
+          d = std::max(d, kTouched);
+      }
     }
   }
   // Tiles set all over, joined along rows and then down; only large boxes pay for their draws.
   constexpr int kTile = 8;
-  std::vector<SDL_Rect> cover;
-  for (int ty = 0; ty < bh; ty += kTile) {
-    const int th = std::min(kTile, bh - ty);
-    auto full = [&](int tx) {
-      const int tw = std::min(kTile, bw - tx);
-      for (int y = ty; y < ty + th; ++y)
-        for (int x = tx; x < tx + tw; ++x)
-          if (!set[size_t(y) * bw + x]) return false;
-      return true;
-    };
-    for (int tx = 0; tx < bw;) {
-      if (!full(tx)) {
-        tx += kTile;
-        continue;
-      }
-      int end = tx;
-      while (end < bw && full(end)) end += kTile;
-      SDL_Rect run{o.box.x + tx, o.box.y + ty, std::min(end, bw) - tx, th};
-      bool joined = false;
-      for (SDL_Rect& c : cover)
-        if (c.x == run.x && c.w == run.w && c.y + c.h == run.y) {
-          c.h += run.h;
-          joined = true;
-          break;
-        }
-      if (!joined) cover.push_back(run);
-      tx = end;
-    }
-  }
-  for (const SDL_Rect& c : cover)
+  auto tileAll = [&](int tx, int ty, auto test) {
+    for (int y = ty; y < std::min(ty + kTile, bh); ++y)
+      for (int x = tx; x < std::min(tx + kTile, bw); ++x)
+        if (!test(done[size_t(y) * bw + x])) return false;
+    return true;
+  };
+  for (const SDL_Rect& c : TileRuns(o.box, kTile, 0, [&](int tx, int ty) {
+         return tileAll(tx, ty, [](uint8_t d) { return d == kSet; });
+       }))
     if (int64_t(c.w) * c.h >= 24 * 24) o.cover.push_back(c);
   if (o.cover.empty()) return false;
   std::sort(o.cover.begin(), o.cover.end(),
             [](const SDL_Rect& a, const SDL_Rect& b) { return int64_t(a.w) * a.h > int64_t(b.w) * b.h; });
   if (o.cover.size() > 48) o.cover.resize(48);
   o.rest = Outside(o.cover);
-  o.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  // The tiles outside cover that some draw changes; short gaps are bridged, as a draw costs more
+  // than blending a few tiles of no alpha.
+  auto covered = [&](int tx, int ty) {
+    const SDL_Point p{o.box.x + tx, o.box.y + ty};
+    for (const SDL_Rect& c : o.cover)
+      if (SDL_PointInRect(&p, &c)) return true;
+    return false;
+  };
+  o.changed = TileRuns(o.box, kTile, 2, [&](int tx, int ty) {
+    return !covered(tx, ty) && !tileAll(tx, ty, [](uint8_t d) { return d == 0; });
+  });
+  if (ScreenPixelsToBlendOn(r)) {
+    for (const SDL_Rect& c : o.cover)   // the pixels of cover need no blend
+      for (int y = c.y; y < c.y + c.h; ++y)
+        std::fill_n(&done[size_t(y - o.box.y) * bw + (c.x - o.box.x)], c.w, uint8_t(0));
+    struct Span {
+      int x, y, n;
+      const uint32_t* from;
+      bool copies;
+    };
+    std::vector<Span> spans;   // in the draws' order
+    std::vector<std::shared_ptr<const screen_pixels::Pixels>> read;   // what the spans point into
+    bool blendable = true;
+    for (const DrawOp& op : o.ops) {
+      SDL_Rect b = BoxOf(op), in;
+      if (!SDL_IntersectRect(&b, &o.box, &in)) continue;
+      std::shared_ptr<const screen_pixels::Pixels> px;
+      const bool copies = op.mode == SDL_BLENDMODE_NONE;
+      if (op.kind == DrawOp::Picture && (copies || op.mode == SDL_BLENDMODE_BLEND) && op.mod == 255)
+        px = screen_state::ShownPixels(op);
+      const bool ours = px && px->width == op.w && px->height == op.h;
+      for (int y = in.y; y < in.y + in.h && blendable; ++y) {
+        const uint8_t* row = &done[size_t(y - o.box.y) * bw];
+        const uint32_t* src = ours ? &px->px[size_t(y - op.y) * op.w] : nullptr;
+        // Whether the draw changes the pixel at x: pixels of no alpha leave it as it is.
+        auto changes = [&](int x) { return row[x - o.box.x] && (!src || copies || src[x - op.x] >= 0x01000000u); };
+        for (int x = in.x; x < in.x + in.w;) {
+          if (!changes(x)) {
+            ++x;
+            continue;
+          }
+          if (!ours) {   // a draw that changes the pixels of rest otherwise: SDL draws them all
+            blendable = false;
+            break;
+          }
+          const int x0 = x;
+          while (x < in.x + in.w && changes(x)) ++x;
+          spans.push_back(Span{x0, y, x - x0, src + (x0 - op.x), copies});
+        }
+      }
+      if (!blendable) break;
+      if (ours) read.push_back(std::move(px));
+    }
+    for (const SDL_Rect& box : o.rest) {
+      o.restRuns.push_back(o.runs.size());
+      for (const Span& span : blendable ? spans : std::vector<Span>{}) {
+        if (span.y < box.y || span.y >= box.y + box.h) continue;
+        const int x0 = std::max(span.x, box.x), x1 = std::min(span.x + span.n, box.x + box.w);
+        if (x1 <= x0) continue;
+        o.runs.push_back(Overlay::Run{x0, span.y, x1 - x0, span.copies});
+        for (const uint32_t* p = span.from + (x0 - span.x); p < span.from + (x1 - span.x); ++p)
+          o.from.push_back(span.copies ? *p & 0xFFFFFFu : *p);   // a copy leaves the alpha byte clear
+      }
+    }
+    o.restRuns.push_back(o.runs.size());
+  }
+  o.texture = MakeTarget(r, bw, bh);
   if (!o.texture) return false;
   if (SDL_SetRenderTarget(r, o.texture) != 0) {
     SDL_DestroyTexture(o.texture);
@@ -344,20 +567,39 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
 
 // This frame's first draw and the overlay's draws, made as the overlay makes them.
 void DrawOverlaid(SDL_Renderer* r) {
-  for (const SDL_Rect& clip : gOverlay.rest) {
-    SDL_RenderSetClipRect(r, &clip);
+  // Blended here, each box's pixels follow its first draw's copy while they are still at hand.
+  SDL_Surface* screen = gOverlay.runs.empty() ? nullptr : ScreenPixelsToBlendOn(r);
+  const uint32_t* from = gOverlay.from.data();
+  for (size_t k = 0; k < gOverlay.rest.size(); ++k) {
+    SDL_RenderSetClipRect(r, &gOverlay.rest[k]);
     for (size_t i = 0; i < gOverlayBase; ++i) RunClipped(gThisFrame[i]);
-    for (const DrawOp& op : gOverlay.ops) {
-      SDL_Rect box = BoxOf(op), in;
-      if (SDL_IntersectRect(&box, &clip, &in)) RunClipped(op);
+    if (!screen || gOverlay.restRuns[k] == gOverlay.restRuns[k + 1]) continue;
+    SDL_RenderFlush(r);
+    for (size_t i = gOverlay.restRuns[k]; i < gOverlay.restRuns[k + 1]; ++i) {
+      const Overlay::Run& run = gOverlay.runs[i];
+      auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + ptrdiff_t(run.y) * screen->pitch);
+      if (run.copies)
+        std::copy_n(from, run.n, to + run.x);
+      else
+        BlendRow(to + run.x, from, run.n);
+      from += run.n;
+    }
+  }
+  if (!screen) {   // SDL makes the overlay's draws where they change rest
+    for (const SDL_Rect& clip : gOverlay.changed) {
+      SDL_RenderSetClipRect(r, &clip);
+      for (const DrawOp& op : gOverlay.ops) {
+        SDL_Rect box = BoxOf(op), in;
+        if (SDL_IntersectRect(&box, &clip, &in)) RunClipped(op);
+      }
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetTextureBlendMode(gOverlay.texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(gOverlay.texture, 255);
   for (const SDL_Rect& c : gOverlay.cover) {
-    SDL_Rect from{c.x - gOverlay.box.x, c.y - gOverlay.box.y, c.w, c.h};
-    SDL_RenderCopy(r, gOverlay.texture, &from, &c);
+    SDL_Rect part{c.x - gOverlay.box.x, c.y - gOverlay.box.y, c.w, c.h};
+    SDL_RenderCopy(r, gOverlay.texture, &part, &c);
   }
 }
 
@@ -379,9 +621,9 @@ bool Build(SDL_Renderer* r, size_t n) {
     if (!screen_state::DrawStillPossible(gThisFrame[i])) return false;
   int tw = 0, th = 0;
   if (gCache) SDL_QueryTexture(gCache, nullptr, nullptr, &tw, &th);
-  if (!gCache || tw != ScreenW() || th != ScreenH()) {
+  if (!gCache || tw < ScreenW() || tw > ScreenW() + 1 || th != ScreenH()) {   // MakeTarget may add a column
     DropCachePicture();
-    gCache = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ScreenW(), ScreenH());
+    gCache = MakeTarget(r, ScreenW(), ScreenH());
     if (!gCache) return false;
   }
   if (SDL_SetRenderTarget(r, gCache) != 0) return false;
@@ -575,8 +817,8 @@ void RunLayerDraw(const DrawOp& op) {
     if (layer.handle != op.handle || !layer.texture || !r) continue;
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(layer.texture, 255);
-    SDL_Rect box{op.x, op.y, op.w, op.h};
-    SDL_RenderCopy(r, layer.texture, nullptr, &box);
+    SDL_Rect box{op.x, op.y, op.w, op.h}, from{0, 0, op.w, op.h};
+    SDL_RenderCopy(r, layer.texture, &from, &box);
     return;
   }
 }
@@ -606,7 +848,7 @@ int BeginScreenLayer(int layer, int width, int height) {
     l.texture = nullptr;
   }
   if (!l.texture)
-    l.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    l.texture = MakeTarget(r, width, height);
   l.w = width;
   l.h = height;
   l.handle = 0;
