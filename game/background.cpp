@@ -6,6 +6,7 @@
 
 std::vector<BackgroundTile> BackgroundTiles;
 int BackgroundGems = 0;
+int BackgroundRowsReplaced = 0;
 
 static BackgroundTile RandomTile(int x, int y) {
   // Never GemSprites[0]: the empty-cell picture is no gem.
@@ -15,6 +16,7 @@ static BackgroundTile RandomTile(int x, int y) {
 int BuildBackgroundTiles(int width, int height, int tile) {
   BackgroundTiles.clear();
   BackgroundGems += 1;
+  BackgroundRowsReplaced = 0;
   if (tile <= 0) return 0;
   int columns = width / tile + 1;
   int rows = height / tile + 1;
@@ -32,6 +34,7 @@ void ScrollBackgroundTiles(int columns, int tile) {
       int lastY = BackgroundTiles.empty() ? 0 : BackgroundTiles.back().Y;
       for (int i = 0; i <= columns; i++) BackgroundTiles.push_back(RandomTile(i * tile, lastY + tile));
       BackgroundGems += 1;
+      BackgroundRowsReplaced += 1;
     }
   }
   for (BackgroundTile& t : BackgroundTiles) t.Y -= 1;

@@ -18,6 +18,8 @@ constexpr int BackgroundLayer = 1;
 constexpr int BackgroundTileAlpha = 120;
 // Counts the changes of which gems the grid holds (a build, a row replaced), not its scrolling.
 extern int BackgroundGems;
+// Rows replaced since the last build: where it grew as much as BackgroundGems, only rows changed.
+extern int BackgroundRowsReplaced;
 
 // Fills the list for a width x height screen with tiles of `tile` pixels; returns the column
 // count (width / tile + 1). Run at start-up and at every screen re-open.

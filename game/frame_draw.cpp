@@ -13,11 +13,12 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
 
-// The tile grid as one picture on black: composed when the grid's gems change (every TileSize
-// frames, when a row scrolls out) or the picture was lost, and copied at the top row's height each
-// frame. False where the screen keeps no such picture.
+// The tile grid as one picture on black, copied at the top row's height each frame. When rows have
+// scrolled out and been replaced since it was composed, the picture is moved up by as many rows and
+// only the new rows are composed; it is composed whole when the gems change otherwise or the picture
+// was lost. False where the screen keeps no such picture.
 static bool DrawComposedBackground() {
-  static int composedGems = -1;
+  static int composedGems = -1, composedRows = 0;
   if (BackgroundTiles.empty() || BackgroundColumns <= 0 || TileSize <= 0) return false;
   const BackgroundTile& first = BackgroundTiles.front();
   const int rowLength = BackgroundColumns + 1;
@@ -27,11 +28,21 @@ static bool DrawComposedBackground() {
       first.Y + rows * TileSize < ScreenHeight)
     ClearScreenColor(MakeRGB(0, 0, 0));
   if (composedGems == BackgroundGems && DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0) return true;
-  if (BeginScreenLayer(BackgroundLayer, rowLength * TileSize, rows * TileSize) == 0) return false;
-  for (const BackgroundTile& t : BackgroundTiles)
+  const int replaced = BackgroundRowsReplaced - composedRows;
+  size_t from = 0;   // the first tile to compose
+  if (composedGems >= 0 && replaced > 0 && replaced < rows && BackgroundGems - composedGems == replaced &&
+      ScrollScreenLayer(BackgroundLayer, replaced * TileSize) != 0) {
+    from = BackgroundTiles.size() - static_cast<size_t>(replaced) * rowLength;
+  } else if (BeginScreenLayer(BackgroundLayer, rowLength * TileSize, rows * TileSize) == 0) {
+    return false;
+  }
+  for (size_t i = from; i < BackgroundTiles.size(); ++i) {
+    const BackgroundTile& t = BackgroundTiles[i];
     DrawSpriteFaded(t.Sprite, t.X - first.X, t.Y - first.Y, BackgroundTileAlpha);
+  }
   EndScreenLayer();
   composedGems = BackgroundGems;
+  composedRows = BackgroundRowsReplaced;
   return DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0;
 }
 

@@ -433,6 +433,7 @@ void KeepMenusAtDisplaySize() {
   const int panels[] = {SpriteMainPanel,  SpriteSettingsPanel, SpriteCreditsPanel, SpriteHelpPanel,
                         SpriteYesNoPanel, SpritePausePanel,    SpriteSizePanel,    SpriteModePanel};
   for (int n : panels) KeepSpriteAtDisplaySize(n);
+  KeepSpriteAtDisplaySize(SpriteLogo);   // shown at the one size the screen gives it
   for (int n = SpriteMainItems; n < SpriteGameOverItems; n++) KeepSpriteAtDisplaySize(n);
   for (int n = SpriteSizeItems; n <= SpriteNo + 1; n++) KeepSpriteAtDisplaySize(n);
 }

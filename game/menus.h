@@ -72,7 +72,7 @@ void PrerenderScreens();
 // What a screen shows once it is open and laid out: the pictures from the pack, the generated
 // sprites, the fonts and every menu screen (start-up, and the screen re-open).
 void BuildScreenContents();
-// The menu panels and item pictures (the settings rows: BuildSettingsMenu), which a rebuild makes anew and nothing draws on once they are
+// The logo, the menu panels and item pictures (the settings rows: BuildSettingsMenu), which a rebuild makes anew and nothing draws on once they are
 // built, are kept at their display size alone (the game-over screen, built at every game's end, is
 // left out). Run after every build of the menus.
 void KeepMenusAtDisplaySize();

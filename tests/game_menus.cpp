@@ -755,11 +755,15 @@ TEST_P(DrawnMenus, OverlayMenusShowOverTheShadedBoard) {
 }
 
 // The backdrop composed as one picture shows, pixel for pixel, what its gems drawn one by one on
-// black show: as it scrolls, and across a row that scrolls out and is replaced.
+// black show: as it scrolls, and on each frame a row scrolls out and is replaced, round the whole
+// grid and on, also where two rows were replaced between two frames drawn.
 TEST_P(DrawnMenus, TheComposedBackdropShowsWhatItsGemsDrawnOneByOneShow) {
   BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
-  for (int frame = 0; frame <= TileSize + 3; frame++) {
-    if (frame <= 2 || frame >= TileSize) {
+  const int rows = static_cast<int>(BackgroundTiles.size()) / (BackgroundColumns + 1);
+  // The top row is replaced on frames 2 + k * TileSize, k = 1, 2, ...
+  for (int frame = 0; frame <= (rows + 2) * TileSize + 3; frame++) {
+    const int row = (frame - 2) / TileSize;
+    if (frame <= 2 || ((frame - 2) % TileSize <= 1 && row != 2)) {
       SCOPED_TRACE("frame " + std::to_string(frame));
       DrawMenuBackground();
       const Image composed = Grab();
@@ -767,7 +771,7 @@ TEST_P(DrawnMenus, TheComposedBackdropShowsWhatItsGemsDrawnOneByOneShow) {
       for (const BackgroundTile& t : BackgroundTiles) DrawSpriteFaded(t.Sprite, t.X, t.Y, BackgroundTileAlpha);
       const Image direct = Grab();
       ASSERT_EQ(composed.width, ScreenWidth);
-      EXPECT_TRUE(composed.px == direct.px);
+      ASSERT_TRUE(composed.px == direct.px);
       PresentFrame();
     }
     ScrollBackgroundTiles(BackgroundColumns, TileSize);

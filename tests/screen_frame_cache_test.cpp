@@ -301,4 +301,45 @@ TEST_F(FrameCache, AnUnchangedFrameIsPresentedOnceUntilItChangesOrTheWindowIsPai
   EXPECT_EQ(ScreenPixel(40, 45), boardPixel);
 }
 
+// A layer scrolled up by whole rows of its pictures, with only the freed rows composed anew, shows
+// what composing it whole shows; a scroll whose freed rows would go round the layer's end is
+// refused, and the layer is then composed whole.
+TEST_F(FrameCache, AScrolledLayerShowsWhatComposingItWholeShows) {
+  constexpr int kRows = 4;   // of 16 pixels: the layer is a row taller than the screen
+  std::vector<int> grid;     // the sprite of each picture, row after row
+  for (int i = 0; i < kRows * 4; ++i) grid.push_back(2 + i % 3 % 2);
+  auto drawRows = [&](int from, int dy) {
+    for (int i = from * 4; i < kRows * 4; ++i) DrawSpriteFaded(grid[size_t(i)], i % 4 * 16, i / 4 * 16 + dy, 200);
+  };
+  ASSERT_NE(BeginScreenLayer(1, W, kRows * 16), 0);
+  drawRows(0, 0);
+  EndScreenLayer();
+  const struct {
+    int rows;
+    bool scrolls;
+  } steps[] = {{1, true}, {1, true}, {3, false}, {2, true}, {1, true}, {1, true}};
+  int next = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE("a scroll of " + std::to_string(step.rows));
+    grid.erase(grid.begin(), grid.begin() + step.rows * 4);
+    for (int i = 0; i < step.rows * 4; ++i) grid.push_back(2 + (next++ * 7 / 3) % 2);
+    ASSERT_EQ(ScrollScreenLayer(1, step.rows * 16) != 0, step.scrolls);
+    if (step.scrolls) {
+      drawRows(kRows - step.rows, 0);
+    } else {
+      ASSERT_NE(BeginScreenLayer(1, W, kRows * 16), 0);
+      drawRows(0, 0);
+    }
+    EndScreenLayer();
+    ASSERT_NE(DrawScreenLayer(1, 0, -5), 0);
+    PresentFrame();
+    const std::vector<uint32_t> scrolled = WholeScreen();
+    ClearScreenColor(MakeRGB(0, 0, 0));
+    drawRows(0, -5);
+    PresentFrame();
+    EXPECT_TRUE(WholeScreen() == scrolled);
+  }
+  FreeScreenLayer(1);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,10 @@ bool gOverlayHeld = false;        // this frame's first gOverlayBase draws are h
 size_t gOverlayBase = 0;
 size_t gOverlayMatched = 0;
 size_t gLastOverlayLength = 0;
+bool gOverlaid = false;           // this frame was drawn as the overlay makes it
+// The screen's pixels in the overlay's cover are its picture's: the last frame was drawn overlaid and
+// nothing after, and the screen keeps its pixels.
+bool gCoverShown = false;
 
 int ScreenW() { return platform_internal::ScreenPixelWidth(); }
 int ScreenH() { return platform_internal::ScreenPixelHeight(); }
@@ -80,13 +85,21 @@ void DrawCache(SDL_Renderer* r) {
   SDL_RenderCopy(r, gCache, &all, &all);
 }
 
+// A layer's picture is kept as a ring of rows: its row 0 is the texture's row `top`, and the rows
+// after it go on from there, round to the texture's row 0 after its last. A scroll moves `top`
+// and composes only the rows it frees; the picture is drawn in two parts where top is not 0.
 struct Layer {
   SDL_Texture* texture = nullptr;
   uint32_t handle = 0;   // this composition's; 0 while it is being composed
   int w = 0, h = 0;
+  int top = 0;
 };
 std::map<int, Layer> gLayers;
 Layer* gComposing = nullptr;
+// Composing only some rows (a scroll): they are the clip, and gComposeShift is added to the rows of
+// the layer's draws to give the texture's.
+bool gComposingRows = false;
+int gComposeShift = 0;
 
 bool CoversScreen(const DrawOp& op) {
   return op.x <= 0 && op.y <= 0 && int64_t(op.x) + op.w >= ScreenW() && int64_t(op.y) + op.h >= ScreenH();
@@ -179,6 +192,20 @@ bool ChangedBoxes(std::vector<SDL_Rect>& boxes) {
   return drawn * 2 <= area(screen);
 }
 
+// A clear of the whole target ignores the clip: as a box over a target of w x h, it keeps to it.
+DrawOp ClearAsBox(DrawOp op, int w, int h) {
+  if (op.kind == DrawOp::Clear && op.whole) {
+    op.whole = false;
+    op.x = op.y = 0;
+    op.w = w;
+    op.h = h;
+  }
+  return op;
+}
+
+// A draw made again inside a clip.
+void RunClipped(const DrawOp& op) { screen_state::RunDraw(ClearAsBox(op, ScreenW(), ScreenH())); }
+
 // The held draws, drawn whole: the cache picture, then each of them.
 void DrawHeld(SDL_Renderer* r) {
   DrawCache(r);
@@ -193,16 +220,9 @@ void DrawHeldInside(SDL_Renderer* r, const std::vector<SDL_Rect>& boxes) {
     SDL_RenderSetClipRect(r, &clip);
     DrawCache(r);
     for (size_t i = gCached.size(); i < gThisFrame.size(); ++i) {
-      DrawOp op = gThisFrame[i];
+      const DrawOp& op = gThisFrame[i];
       SDL_Rect box = BoxOf(op), in;
-      if (!SDL_IntersectRect(&box, &clip, &in)) continue;
-      if (op.kind == DrawOp::Clear && op.whole) {   // a clear would ignore the clip
-        op.whole = false;
-        op.x = op.y = 0;
-        op.w = ScreenW();
-        op.h = ScreenH();
-      }
-      screen_state::RunDraw(op);
+      if (SDL_IntersectRect(&box, &clip, &in)) RunClipped(op);
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
@@ -230,17 +250,7 @@ void DropOverlay() {
   gOverlay = Overlay{};
   gOverlayHeld = false;
   gOverlayMatched = 0;
-}
-
-// A draw made again inside a clip: a clear of the whole screen would ignore the clip.
-void RunClipped(DrawOp op) {
-  if (op.kind == DrawOp::Clear && op.whole) {
-    op.whole = false;
-    op.x = op.y = 0;
-    op.w = ScreenW();
-    op.h = ScreenH();
-  }
-  screen_state::RunDraw(op);
+  gCoverShown = false;
 }
 
 // The screen less the boxes, as boxes: in bands between the boxes' edges, each band's gaps, a gap
@@ -415,6 +425,9 @@ SDL_Surface* ScreenPixelsToBlendOn(SDL_Renderer* r) {
 
 // Makes the overlay of this frame's n draws from `from` on: false when it cannot be made or would not pay.
 bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
+  // The last overlay's picture is drawn on again when it has the size this one needs.
+  std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> last(gOverlay.texture, SDL_DestroyTexture);
+  gOverlay.texture = nullptr;
   DropOverlay();
   Overlay o;
   o.ops.assign(gThisFrame.begin() + ptrdiff_t(from), gThisFrame.begin() + ptrdiff_t(from + n));
@@ -429,6 +442,13 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
     any = true;
   }
   if (!any) return false;
+  // The draws' pixels, each picture's made once (a picture whose pixels were let go makes them anew).
+  std::map<std::pair<uint32_t, uint64_t>, std::shared_ptr<const screen_pixels::Pixels>> shown;
+  auto shownPixels = [&](const DrawOp& op) {
+    auto [it, made] = shown.try_emplace({op.handle, op.stamp});
+    if (made) it->second = screen_state::ShownPixels(op);
+    return it->second;
+  };
   // What the draws do to each pixel of the box: kSet where one sets it opaque (a copy, an opaque
   // fill, or a blend of a pixel of full alpha, which the blend copies), kTouched where one may
   // change it otherwise, and nothing where every draw that reaches it blends a pixel of no alpha,
@@ -444,7 +464,7 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
                                                      op.mod == 255);
     std::shared_ptr<const screen_pixels::Pixels> px;
     if (!copies && op.kind == DrawOp::Picture && op.mode == SDL_BLENDMODE_BLEND) {
-      px = screen_state::ShownPixels(op);
+      px = shownPixels(op);
       if (px && (px->width != op.w || px->height != op.h)) px.reset();
     }
     for (int y = in.y; y < in.y + in.h; ++y) {
@@ -509,7 +529,7 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
       std::shared_ptr<const screen_pixels::Pixels> px;
       const bool copies = op.mode == SDL_BLENDMODE_NONE;
       if (op.kind == DrawOp::Picture && (copies || op.mode == SDL_BLENDMODE_BLEND) && op.mod == 255)
-        px = screen_state::ShownPixels(op);
+        px = shownPixels(op);
       const bool ours = px && px->width == op.w && px->height == op.h;
       for (int y = in.y; y < in.y + in.h && blendable; ++y) {
         const uint8_t* row = &done[size_t(y - o.box.y) * bw];
@@ -546,20 +566,35 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
     }
     o.restRuns.push_back(o.runs.size());
   }
-  o.texture = MakeTarget(r, bw, bh);
+  int tw = 0, th = 0;
+  if (last) SDL_QueryTexture(last.get(), nullptr, nullptr, &tw, &th);
+  if (last && tw >= bw && tw <= bw + 1 && th == bh)   // MakeTarget may add a column
+    o.texture = last.release();
+  else
+    o.texture = MakeTarget(r, bw, bh);
+  last.reset();
   if (!o.texture) return false;
   if (SDL_SetRenderTarget(r, o.texture) != 0) {
     SDL_DestroyTexture(o.texture);
     return false;
   }
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  for (DrawOp op : o.ops) {   // a clear of the whole screen clears the whole picture, as it should
-    op.x -= o.box.x;
-    op.y -= o.box.y;
-    screen_state::RunDraw(op);
+  // Only the cover is copied from the picture: the draws are made, over black, inside its boxes.
+  for (const SDL_Rect& c : o.cover) {
+    const SDL_Rect clip{c.x - o.box.x, c.y - o.box.y, c.w, c.h};
+    SDL_RenderSetClipRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderFillRect(r, &clip);
+    for (const DrawOp& draw : o.ops) {
+      SDL_Rect b = BoxOf(draw), in;
+      if (!SDL_IntersectRect(&b, &c, &in)) continue;
+      DrawOp op = ClearAsBox(draw, ScreenW(), ScreenH());
+      op.x -= o.box.x;
+      op.y -= o.box.y;
+      screen_state::RunDraw(op);
+    }
   }
+  SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderTarget(r, nullptr);
   gOverlay = std::move(o);
   return true;
@@ -595,6 +630,9 @@ void DrawOverlaid(SDL_Renderer* r) {
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
+  gOverlaid = true;
+  // Where the screen still shows the cover from the last frame, it is not copied again.
+  if (gCoverShown && gScreenKept && !gWindowChanged) return;
   SDL_SetTextureBlendMode(gOverlay.texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(gOverlay.texture, 255);
   for (const SDL_Rect& c : gOverlay.cover) {
@@ -639,7 +677,13 @@ namespace screen_state {
 
 void SubmitDraw(const DrawOp& op) {
   if (gComposing) {
-    RunDraw(op);
+    if (!gComposingRows) {
+      RunDraw(op);
+      return;
+    }
+    DrawOp moved = ClearAsBox(op, gComposing->w, gComposing->h);
+    moved.y += gComposeShift;
+    RunDraw(moved);
     return;
   }
   // Draws without a present in between (tests, tools) are not kept beyond a frame's worth.
@@ -729,10 +773,15 @@ bool EndFrameDraws(bool mustPresent) {
     gHolding = false;
     DrawHeldInside(r, boxes);
   }
+  // A window painted over is drawn whole.
+  if (mustPresent) gCoverShown = false;
   if (unchanged)
     gSkipping = false;
   else
     SettleDraws();
+  // Nothing drawn after the overlay's draws: the cover stays on the screen as the overlay drew it.
+  gCoverShown = gOverlaid && gThisFrame.size() == gOverlayBase + gOverlay.ops.size();
+  gOverlaid = false;
   size_t prefix = 0;
   while (prefix < gThisFrame.size() && prefix < gLastFrame.size() && gThisFrame[prefix] == gLastFrame[prefix])
     ++prefix;
@@ -772,6 +821,7 @@ bool EndFrameDraws(bool mustPresent) {
   SDL_AddEventWatch(OnWindowEvent, nullptr);
   gWindowChanged = false;
   gScreenKept = cacheOn && r && KeepsItsPixels(r);
+  if (!gScreenKept) gCoverShown = false;
   gLastFrame.swap(gThisFrame);
   gThisFrame.clear();
   gMatched = 0;
@@ -817,8 +867,13 @@ void RunLayerDraw(const DrawOp& op) {
     if (layer.handle != op.handle || !layer.texture || !r) continue;
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(layer.texture, 255);
-    SDL_Rect box{op.x, op.y, op.w, op.h}, from{0, 0, op.w, op.h};
+    const int first = op.h - layer.top;   // the rows from top to the texture's end
+    SDL_Rect box{op.x, op.y, op.w, first}, from{0, layer.top, op.w, first};
     SDL_RenderCopy(r, layer.texture, &from, &box);
+    if (layer.top > 0) {
+      SDL_Rect rest{op.x, op.y + first, op.w, layer.top}, restFrom{0, 0, op.w, layer.top};
+      SDL_RenderCopy(r, layer.texture, &restFrom, &rest);
+    }
     return;
   }
 }
@@ -851,6 +906,7 @@ int BeginScreenLayer(int layer, int width, int height) {
     l.texture = MakeTarget(r, width, height);
   l.w = width;
   l.h = height;
+  l.top = 0;
   l.handle = 0;
   if (!l.texture || SDL_SetRenderTarget(r, l.texture) != 0) {
     FreeScreenLayer(layer);
@@ -863,11 +919,42 @@ int BeginScreenLayer(int layer, int width, int height) {
   return 1;
 }
 
+int ScrollScreenLayer(int layer, int rows) {
+  SDL_Renderer* r = screen_state::Renderer();
+  auto it = gLayers.find(layer);
+  if (gComposing || it == gLayers.end() || !Usable(r)) return 0;
+  Layer& l = it->second;
+  // The freed rows are the texture's from top on; where they would go round its end, or the layer
+  // is gone, it is composed whole.
+  if (!l.texture || l.handle == 0 || rows <= 0 || rows >= l.h || l.top + rows > l.h) return 0;
+  screen_state::SettleDraws();   // draws still owed show the layer as it is now
+  if (SDL_SetRenderTarget(r, l.texture) != 0) {
+    FreeScreenLayer(layer);
+    return 0;
+  }
+  const SDL_Rect freed{0, l.top, l.w, rows};
+  gComposingRows = true;
+  gComposeShift = l.top - (l.h - rows);
+  l.top = (l.top + rows) % l.h;
+  l.handle = 0;
+  SDL_RenderSetClipRect(r, &freed);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderFillRect(r, &freed);
+  gComposing = &l;
+  return 1;
+}
+
 void EndScreenLayer() {
   if (!gComposing) return;
   gComposing->handle = screen_state::NewHandle();
   gComposing = nullptr;
-  if (SDL_Renderer* r = screen_state::Renderer()) SDL_SetRenderTarget(r, nullptr);
+  gComposingRows = false;
+  gComposeShift = 0;
+  if (SDL_Renderer* r = screen_state::Renderer()) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+  }
 }
 
 int DrawScreenLayer(int layer, int x, int y) {

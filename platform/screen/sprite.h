@@ -46,6 +46,11 @@ void KeepSpriteAtDisplaySize(int sprite);
 // copies the layer, opaque, with its top-left corner at (x, y); 0 when the layer is gone (never
 // made, freed, or lost with the renderer), to be composed again.
 int BeginScreenLayer(int layer, int width, int height);
+// Moves the layer's picture up by `rows` rows and begins composing the rows that frees at its
+// bottom, black at first, as BeginScreenLayer does (draws in layer coordinates, kept to those rows;
+// EndScreenLayer ends it); the rest of the picture is not drawn again. 0 when the layer is gone or
+// cannot be scrolled so, which is then composed whole.
+int ScrollScreenLayer(int layer, int rows);
 void EndScreenLayer();
 int DrawScreenLayer(int layer, int x, int y);
 void FreeScreenLayer(int layer);   // -1: every layer
