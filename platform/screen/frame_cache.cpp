@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -468,32 +469,50 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
       if (px && (px->width != op.w || px->height != op.h)) px.reset();
     }
     for (int y = in.y; y < in.y + in.h; ++y) {
-      uint8_t* row = &done[size_t(y - o.box.y) * bw];
-      const uint32_t* src = px ? &px->px[size_t(y - op.y) * op.w] : nullptr;
-      for (int x = in.x; x < in.x + in.w; ++x) {
-        uint8_t& d = row[x - o.box.x];
-        if (copies)
-          d = kSet;
-        else if (!src)
-          d = std::max(d, kTouched);
-        else if (src[x - op.x] >= 0xFF000000u && op.mod == 255)
-          d = kSet;
-        else if (src[x - op.x] >= 0x01000000u)
-          d = std::max(d, kTouched);
+      uint8_t* d = &done[size_t(y - o.box.y) * bw + (in.x - o.box.x)];
+      const uint32_t* src = px ? &px->px[size_t(y - op.y) * op.w + (in.x - op.x)] : nullptr;
+      if (copies) {
+        std::fill_n(d, in.w, kSet);
+      } else if (!src) {
+        for (int i = 0; i < in.w; ++i) d[i] = std::max(d[i], kTouched);
+      } else if (op.mod == 255) {
+        for (int i = 0; i < in.w; ++i) {
+          const uint32_t a = src[i] >> 24;
+          d[i] = a == 255 ? kSet : a != 0 ? std::max(d[i], kTouched) : d[i];
+        }
+      } else {
+        for (int i = 0; i < in.w; ++i) d[i] = src[i] >> 24 ? std::max(d[i], kTouched) : d[i];
       }
     }
   }
+  // Each tile's pixels at a glance: kSet where all are set, kTouched where some draw reaches one.
+  constexpr int kTile = 8;   // a row of a tile is read as one 64-bit word
+  constexpr uint64_t kRowSet = 0x0101010101010101u * kSet;
+  const int tilesX = (bw + kTile - 1) / kTile, tilesY = (bh + kTile - 1) / kTile;
+  std::vector<uint8_t> tiles(size_t(tilesX) * tilesY, 0);
+  for (int ty = 0; ty < tilesY; ++ty)
+    for (int tx = 0; tx < tilesX; ++tx) {
+      const int x0 = tx * kTile, w = std::min(kTile, bw - x0);
+      bool all = true, any = false;
+      for (int y = ty * kTile; y < std::min(ty * kTile + kTile, bh); ++y) {
+        const uint8_t* p = &done[size_t(y) * bw + x0];
+        if (w == kTile) {   // eight pixels at once
+          uint64_t eight;
+          std::memcpy(&eight, p, sizeof eight);
+          all = all && eight == kRowSet;
+          any = any || eight != 0;
+        } else {
+          for (int i = 0; i < w; ++i) {
+            all = all && p[i] == kSet;
+            any = any || p[i] != 0;
+          }
+        }
+      }
+      tiles[size_t(ty) * tilesX + tx] = uint8_t((all ? kSet : 0) | (any ? kTouched : 0));
+    }
+  auto tileAt = [&](int tx, int ty) { return tiles[size_t(ty / kTile) * tilesX + size_t(tx / kTile)]; };
   // Tiles set all over, joined along rows and then down; only large boxes pay for their draws.
-  constexpr int kTile = 8;
-  auto tileAll = [&](int tx, int ty, auto test) {
-    for (int y = ty; y < std::min(ty + kTile, bh); ++y)
-      for (int x = tx; x < std::min(tx + kTile, bw); ++x)
-        if (!test(done[size_t(y) * bw + x])) return false;
-    return true;
-  };
-  for (const SDL_Rect& c : TileRuns(o.box, kTile, 0, [&](int tx, int ty) {
-         return tileAll(tx, ty, [](uint8_t d) { return d == kSet; });
-       }))
+  for (const SDL_Rect& c : TileRuns(o.box, kTile, 0, [&](int tx, int ty) { return (tileAt(tx, ty) & kSet) != 0; }))
     if (int64_t(c.w) * c.h >= 24 * 24) o.cover.push_back(c);
   if (o.cover.empty()) return false;
   std::sort(o.cover.begin(), o.cover.end(),
@@ -502,15 +521,11 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
   o.rest = Outside(o.cover);
   // The tiles outside cover that some draw changes; short gaps are bridged, as a draw costs more
   // than blending a few tiles of no alpha.
-  auto covered = [&](int tx, int ty) {
-    const SDL_Point p{o.box.x + tx, o.box.y + ty};
-    for (const SDL_Rect& c : o.cover)
-      if (SDL_PointInRect(&p, &c)) return true;
-    return false;
-  };
-  o.changed = TileRuns(o.box, kTile, 2, [&](int tx, int ty) {
-    return !covered(tx, ty) && !tileAll(tx, ty, [](uint8_t d) { return d == 0; });
-  });
+  for (const SDL_Rect& c : o.cover)   // cover is on the tiles' grid
+    for (int ty = c.y - o.box.y; ty < c.y - o.box.y + c.h; ty += kTile)
+      for (int tx = c.x - o.box.x; tx < c.x - o.box.x + c.w; tx += kTile)
+        tiles[size_t(ty / kTile) * tilesX + size_t(tx / kTile)] = 0;
+  o.changed = TileRuns(o.box, kTile, 2, [&](int tx, int ty) { return (tileAt(tx, ty) & kTouched) != 0; });
   if (ScreenPixelsToBlendOn(r)) {
     for (const SDL_Rect& c : o.cover)   // the pixels of cover need no blend
       for (int y = c.y; y < c.y + c.h; ++y)
@@ -553,10 +568,14 @@ bool BuildOverlay(SDL_Renderer* r, size_t from, size_t n) {
       if (!blendable) break;
       if (ours) read.push_back(std::move(px));
     }
+    if (!blendable) spans.clear();
+    // By row, each row's in the draws' order, which is the order of any two on one pixel.
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.y < b.y; });
     for (const SDL_Rect& box : o.rest) {
       o.restRuns.push_back(o.runs.size());
-      for (const Span& span : blendable ? spans : std::vector<Span>{}) {
-        if (span.y < box.y || span.y >= box.y + box.h) continue;
+      auto first = std::lower_bound(spans.begin(), spans.end(), box.y, [](const Span& a, int y) { return a.y < y; });
+      for (auto it = first; it != spans.end() && it->y < box.y + box.h; ++it) {
+        const Span& span = *it;
         const int x0 = std::max(span.x, box.x), x1 = std::min(span.x + span.n, box.x + box.w);
         if (x1 <= x0) continue;
         o.runs.push_back(Overlay::Run{x0, span.y, x1 - x0, span.copies});
