@@ -66,6 +66,19 @@ class FrameCache : public ::testing::Test {
     return all;
   }
 
+  // Frames 0..count-1 of frame(n, whole) drawn whole, each screen read before its present (which
+  // settles every draw).
+  template <class Frame>
+  static std::vector<std::vector<uint32_t>> DrawnWhole(const Frame& frame, int count) {
+    std::vector<std::vector<uint32_t>> screens;
+    for (int n = 0; n < count; ++n) {
+      frame(n, true);
+      screens.push_back(WholeScreen());
+      PresentFrame();
+    }
+    return screens;
+  }
+
   static std::vector<uint32_t> Screen() {
     std::vector<uint32_t> px;
     for (int y = 0; y < H; y += 3)
@@ -141,12 +154,7 @@ TEST_F(FrameCache, APanelOverAMovingBackdropShowsWhatDrawingItWholeShows) {
     DrawSpriteAlpha(2, 12, 8);
     if (n % 5 == 4) DrawSpriteAlpha(4, 20 + n % 3, 30);  // a pointer now and then
   };
-  std::vector<std::vector<uint32_t>> direct;
-  for (int n = 0; n < 30; ++n) {
-    frame(n, true);
-    direct.push_back(WholeScreen());
-    PresentFrame();
-  }
+  const auto direct = DrawnWhole(frame, 30);
   for (int n = 0; n < 30; ++n) {
     frame(n, false);
     if (n % 7 == 6) {  // read before the present: the owed draws are made then
@@ -188,12 +196,7 @@ TEST_F(FrameCache, APictureOfEveryAlphaOverAMovingBackdropShowsWhatDrawingItWhol
     DrawSpriteAlpha(8, 27, 31);
     if (n >= 16) DrawSpriteFaded(8, 1, 30, 150);
   };
-  std::vector<std::vector<uint32_t>> direct;
-  for (int n = 0; n < 32; ++n) {
-    frame(n, true);
-    direct.push_back(WholeScreen());
-    PresentFrame();
-  }
+  const auto direct = DrawnWhole(frame, 32);
   for (int n = 0; n < 32; ++n) {
     frame(n, false);
     PresentFrame();
