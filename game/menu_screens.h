@@ -9,6 +9,15 @@
 
 // The record of `state`; a state outside the table gets an empty record drawn as the board screen.
 const MenuScreen& MenuScreenOf(int state);
+// One record per GameState, StateSplash to StateGameOver.
+constexpr int MenuScreenCount = 13;
+
+// --- Building the screens' pictures ---
+// Runs every screen's builder once (the yes/no panel's once for both questions), in the start-up's
+// order (PrerenderScreens, also at a re-open) or in a language change's (RenderScreensAgain).
+constexpr int ScreensAtStartUp = 0;
+constexpr int ScreensAfterLanguageChange = 1;
+void BuildMenuScreens(int order);
 
 // --- Procedures ---
 // Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then
@@ -21,12 +30,16 @@ void ShowMenuAfresh(int state);
 // the window's pointer position (-1 outside the window), in full screen with the frame's mouse
 // poll, before that poll's buttons are handled.
 void MenuHoverTest(int x, int y);
+// A click on item `item` of `screen`: nothing for no item or an item without an action; else the
+// click sound, the item's action, and the hover value 0 where the record says so. 1 when it acted.
+int ClickItem(const MenuScreen& screen, int item);
 
 // --- The settings screen's actions (its pictures and rows are game/settings_screen.cpp's) ---
 // The main menu's SETTINGS item: the working copies take the live settings and the screen is shown
 // with no item highlighted.
 void EnterSettings();
-// A click in StateSettings (both input paths): acts on SettingsHover.
+// A click in StateSettings (both input paths): SettingsHover's action, unless it is the grey
+// resolution row.
 void SettingsClick();
 // OK: the music and sound switches, the language, then a re-open or the way back to the main menu.
 void ApplySettings();
