@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "game/log.h"
-#include "game/menu_screens.h"
+#include "game/screen_table.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"

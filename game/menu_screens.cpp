@@ -345,21 +345,6 @@ const MenuScreen& MenuScreenOf(int state) {
   return MenuScreens[state];
 }
 
-// --- Building every screen's pictures ---
-
-// The start-up builds the settings screen third; a language change without a re-open builds it
-// after the menus. The main menu comes first in both: the square panels take their size from it.
-// The yes/no panel is built once, under the quit question, for both questions.
-static const int StartUpOrder[] = {StateMainMenu, StatePauseMenu, StateSettings, StateCredits, StateHelp,
-                                   StateQuitMenu, StateSizeMenu,  StateModeMenu, StateGameOver};
-static const int LanguageChangeOrder[] = {StateMainMenu, StatePauseMenu, StateCredits,  StateHelp,    StateQuitMenu,
-                                          StateSizeMenu, StateModeMenu, StateSettings, StateGameOver};
-
-void BuildMenuScreens(int order) {
-  const int* states = order == ScreensAtStartUp ? StartUpOrder : LanguageChangeOrder;
-  for (size_t i = 0; i < std::size(StartUpOrder); i++) MenuScreenOf(states[i]).Build();
-}
-
 // --- Showing a screen and the hover step on its record ---
 
 void ShowMenuAfresh(int state) {

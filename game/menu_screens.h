@@ -6,18 +6,8 @@
 #include <cstdint>
 
 #include "game/menus.h"
+#include "game/screen_table.h"
 
-// The record of `state`; a state outside the table gets an empty record drawn as the board screen.
-const MenuScreen& MenuScreenOf(int state);
-// One record per GameState, StateSplash to StateGameOver.
-constexpr int MenuScreenCount = 13;
-
-// --- Building the screens' pictures ---
-// Runs every screen's builder once (the yes/no panel's once for both questions), in the start-up's
-// order (PrerenderScreens, also at a re-open) or in a language change's (RenderScreensAgain).
-constexpr int ScreensAtStartUp = 0;
-constexpr int ScreensAfterLanguageChange = 1;
-void BuildMenuScreens(int order);
 
 // --- Procedures ---
 // Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then

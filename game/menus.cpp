@@ -1,6 +1,7 @@
 #include "game/menus.h"
 
 #include <climits>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "game/fonts.h"
 #include "game/languages.h"
 #include "game/markup.h"
-#include "game/menu_screens.h"
+#include "game/screen_table.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/sprites.h"
@@ -358,6 +359,22 @@ void BuildGameOverScreen(int score, int withButtons) {
   // the new best always go together; an equal score is no new best.
   const GameOverTexts texts = {score, IsNewBestScore(score)};
   if (BuildScreen(Recipes[GameOverPanel], &texts, withButtons != 0 ? 1 : 0) && texts.NewBest) RaiseBestScore(score);
+}
+
+// --- Every screen's pictures ---
+
+// The start-up builds the settings screen third; a language change without a re-open builds it
+// after the menus. The main menu comes first in both: the square panels take their size from it.
+// The yes/no panel is built once, under the quit question, for both questions.
+static const int StartUpOrder[] = {StateMainMenu, StatePauseMenu, StateSettings, StateCredits, StateHelp,
+                                   StateQuitMenu, StateSizeMenu,  StateModeMenu, StateGameOver};
+static const int LanguageChangeOrder[] = {StateMainMenu, StatePauseMenu, StateCredits,  StateHelp,    StateQuitMenu,
+                                          StateSizeMenu, StateModeMenu, StateSettings, StateGameOver};
+static_assert(std::size(StartUpOrder) == std::size(LanguageChangeOrder), "the same builders in both orders");
+
+void BuildMenuScreens(int order) {
+  const int* states = order == ScreensAtStartUp ? StartUpOrder : LanguageChangeOrder;
+  for (size_t i = 0; i < std::size(StartUpOrder); i++) MenuScreenOf(states[i]).Build();
 }
 
 void PrerenderScreens() {

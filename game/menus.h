@@ -67,6 +67,12 @@ void DrawPanelTitle(int designWidth, int font, const char* key);
 // its panel position and its MenuItem records, taking the panel, template, item list, position and
 // item pictures from its screen's record (game/menu_screens.cpp). They leave the hover values alone.
 // BuildMainMenu runs first: the square panels take their size from the main panel's.
+// Runs every screen's builder once (the yes/no panel's once for both questions), as the screen
+// table's records name them, in the start-up's order (PrerenderScreens, also at a re-open) or in a
+// language change's (RenderScreensAgain).
+constexpr int ScreensAtStartUp = 0;
+constexpr int ScreensAfterLanguageChange = 1;
+void BuildMenuScreens(int order);
 // Every menu screen's builder in the start-up's order, the display-size step, then the menu
 // background's tiles: at start-up once the screen is open, and again at every screen re-open.
 void PrerenderScreens();

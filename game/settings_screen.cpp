@@ -11,7 +11,6 @@
 #include "game/hover.h"
 #include "game/languages.h"
 #include "game/log.h"
-#include "game/menu_screens.h"
 #include "game/program_end.h"
 #include "game/screen.h"
 #include "game/settings.h"
