@@ -292,7 +292,7 @@ Biquad LowPassAt(double hz, double q) {
 // Shelves with a slope of 1 (the steepest without a bump).
 Biquad LowShelfAt(double hz, double gainDb) {
   const double a = std::pow(10.0, gainDb / 40), w = Omega(hz), c = std::cos(w);
-  const double beta = std::sin(w) * std::sqrt(a);  // 2 sqrt(A) alpha at a slope of 1
+  const double beta = std::sin(w) * std::sqrt(2 * a);  // 2 sqrt(A) alpha at a slope of 1
   return Normalised(a * ((a + 1) - (a - 1) * c + beta), 2 * a * ((a - 1) - (a + 1) * c),
                     a * ((a + 1) - (a - 1) * c - beta), (a + 1) + (a - 1) * c + beta,
                     -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - beta);
@@ -300,7 +300,7 @@ Biquad LowShelfAt(double hz, double gainDb) {
 
 Biquad HighShelfAt(double hz, double gainDb) {
   const double a = std::pow(10.0, gainDb / 40), w = Omega(hz), c = std::cos(w);
-  const double beta = std::sin(w) * std::sqrt(a);
+  const double beta = std::sin(w) * std::sqrt(2 * a);
   return Normalised(a * ((a + 1) + (a - 1) * c + beta), -2 * a * ((a - 1) + (a + 1) * c),
                     a * ((a + 1) + (a - 1) * c - beta), (a + 1) - (a - 1) * c + beta,
                     2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - beta);
