@@ -66,8 +66,8 @@ struct MenuScreen {
   int SoundKeys = 1;
   // Items 1..ItemCount's click actions (element 0 unused); an item without one takes no click.
   const ItemAction* Actions = nullptr;
-  // 1: after an item's action the hover value goes back to 0 (menus the intro's end may show
-  // without showing them afresh).
+  // 1: after an item's action the hover value goes back to 0 (the main menu, which the intro's end
+  // shows without showing it afresh, and the two menus on the way to a game).
   int ClickClearsHover = 0;
 
   // --- Its pictures and its music (read by the front end) ---

@@ -1,5 +1,6 @@
-// The screen table: each screen's click and Escape actions, then the one record per GameState that
-// the hover step, the drawing, the click, the keyboard and the main loop read.
+// The screen table: each screen's item actions and Escape action, then the one record per GameState
+// that the hover step, the drawing, the click, the keyboard, the main loop, the music and the
+// builders read.
 #include "game/menu_screens.h"
 
 #include <iterator>
@@ -23,6 +24,15 @@
 
 // At MusicVolume, the one volume of the music and the effects.
 static void Click() { PlaySfx(SfxClick, MusicVolume); }
+
+// A click on item `item` of `screen`: nothing for no item or an item without an action; else the
+// click sound, the item's action, and the hover value 0 where the record says so.
+static void ClickItem(const MenuScreen& screen, int item) {
+  if (screen.Actions == nullptr || item < 1 || item > screen.ItemCount || screen.Actions[item] == nullptr) return;
+  Click();
+  screen.Actions[item](item);
+  if (screen.ClickClearsHover != 0) *screen.Hover = 0;
+}
 
 // RESTART and RETRY play the same mode and size again while the game music goes on.
 static void RestartGame() {
@@ -256,14 +266,6 @@ static void LeaveGameOverItem(int) { LeaveGameOver(); }
 static const ItemAction GameOverActions[GameOverItemCount + 1] = {nullptr, RestartItem, LeaveGameOverItem};
 
 // --- A click on a menu ---
-
-int ClickItem(const MenuScreen& screen, int item) {
-  if (screen.Actions == nullptr || item < 1 || item > screen.ItemCount || screen.Actions[item] == nullptr) return 0;
-  Click();
-  screen.Actions[item](item);
-  if (screen.ClickClearsHover != 0) *screen.Hover = 0;
-  return 1;
-}
 
 // The hovered item of the screen the click came to acts.
 static void ClickHoveredItem(int, int) {

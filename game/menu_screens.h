@@ -1,13 +1,13 @@
-// The screen table: one record per GameState (its items, panel, hover value and hover procedure,
-// what a click and Escape do there, how it is drawn; the record's type is game/menu_items.h's), the
-// actions those records name, showing a menu afresh and the per-frame hover step on the current
-// state's record. Adding a screen means adding its record here.
+// The screen table: one record per GameState (its items and each item's click action, panel,
+// template, builder, hover value and hover procedure, what Escape does there, how it is drawn and
+// which music plays; the record's type is game/menu_items.h's, its reading side
+// game/screen_table.h), the actions those records name, showing a menu afresh and the per-frame
+// hover step on the current state's record. Adding a screen means adding its record here.
 #pragma once
 #include <cstdint>
 
 #include "game/menus.h"
 #include "game/screen_table.h"
-
 
 // --- Procedures ---
 // Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then
@@ -20,9 +20,6 @@ void ShowMenuAfresh(int state);
 // the window's pointer position (-1 outside the window), in full screen with the frame's mouse
 // poll, before that poll's buttons are handled.
 void MenuHoverTest(int x, int y);
-// A click on item `item` of `screen`: nothing for no item or an item without an action; else the
-// click sound, the item's action, and the hover value 0 where the record says so. 1 when it acted.
-int ClickItem(const MenuScreen& screen, int item);
 
 // --- The settings screen's actions (its pictures and rows are game/settings_screen.cpp's) ---
 // The main menu's SETTINGS item: the working copies take the live settings and the screen is shown

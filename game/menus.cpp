@@ -1,8 +1,8 @@
 #include "game/menus.h"
 
 #include <climits>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "game/assets.h"
