@@ -51,7 +51,12 @@ void ViewStep() {
   }
   Record("step");
 }
-void ViewFinished(const std::string& label) { Record("finished:" + label); }
+// The finished page; what stayed, when anything did, is kept apart (gLeftover).
+std::string gLeftover;
+void ViewFinished(const std::string& label, const std::string& leftover) {
+  gLeftover = leftover;
+  Record("finished:" + label);
+}
 
 // Every test's folder lies in one folder of the build; where the system allows it the whole test
 // program runs in a mount namespace in which nothing else can be written, so a fault of the
@@ -93,7 +98,8 @@ class Removal : public ::testing::Test {
     MapElementAt(Languages, "en_GB").Key = "en_GB";
     for (int n = 0; n < UninstallTextCount; ++n) MapElementAt(Languages, "en_GB").Texts[n] = "t" + std::to_string(n);
     LanguageKey = "en_GB";
-    RemovalHooks = {ViewStatus, ViewStep, ViewFinished};
+    RemovalHooks = {ViewStatus, ViewStep, ViewFinished, nullptr};
+    gLeftover.clear();
     gShown.clear();
     gSteps = 0;
     gBlockOn.clear();
