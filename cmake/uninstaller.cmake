@@ -51,7 +51,8 @@ lumivex_test(test_uninstaller_gui_image
   LIBS lumivex_gui lumivex_uninstaller_pictures)
 target_include_directories(test_uninstaller_gui_image PRIVATE ${LUMIVEX_UNINSTALLER_GEN})
 
-# Tests of the real program, driven by its input script. Each test program runs under one Xvfb
+# Tests of the real program, driven by its input script, each a whole program under one CTest entry
+# that reports Skipped (exit code 77) when a case inside it skipped. Each test program runs under one Xvfb
 # server (xvfb-run -a), which every uninstaller it starts shares; one server rather than one per
 # test case keeps xvfb-run's choice of a free display from racing with itself.
 find_program(LUMIVEX_XVFB_RUN xvfb-run)
@@ -63,7 +64,8 @@ function(lumivex_uninstaller_program_test name source timeout)
     LUMIVEX_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUMIVEX_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
     LUMIVEX_TEST_GAME_DIR="${LUMIVEX_GAME_DIR}"
-    LUMIVEX_UNINSTALLER_PROGRAM="$<TARGET_FILE:uninstaller>")
+    LUMIVEX_UNINSTALLER_PROGRAM="$<TARGET_FILE:uninstaller>"
+    LUMIVEX_SKIP_RETURN_CODE=77)
   add_dependencies(test_${name} uninstaller)
   if(LUMIVEX_XVFB_RUN)
     add_test(NAME ${name}
@@ -72,7 +74,8 @@ function(lumivex_uninstaller_program_test name source timeout)
     add_test(NAME ${name} COMMAND test_${name})
   endif()
   set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ENVIRONMENT "${LUMIVEX_TEST_ENV}" TIMEOUT ${timeout})
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ENVIRONMENT "${LUMIVEX_TEST_ENV}" TIMEOUT ${timeout}
+    SKIP_RETURN_CODE 77)
 endfunction()
 
 lumivex_uninstaller_program_test(uninstaller_gui uninstaller_gui.cpp 300)

@@ -15,6 +15,7 @@
 #include "platform/keystore/registry.h"
 #include "platform/core/remove.h"
 #include "tests/read_only_namespace.h"
+#include "tests/skip_or_fail.h"
 #include "platform/core/thread.h"
 #include "tools/uninstall_fixture.h"
 #include "uninstaller/inputs.h"
@@ -58,11 +59,12 @@ void ViewFinished(const std::string& label, const std::string& leftover) {
   Record("finished:" + label);
 }
 
-// Every test's folder lies in one folder of the build; where the system allows it the whole test
-// program runs in a mount namespace in which nothing else can be written, so a fault of the
-// removal cannot reach further. Without that right the tests still stay inside their folders.
+// Every test's folder lies in one folder of the build, and the whole test program runs in a mount
+// namespace in which nothing else can be written, so a fault of the removal cannot reach further.
+// Without the right to make one (root) the tests skip; in CI they fail (tests/skip_or_fail.h).
 // (The folder is a mount point while the program runs, so it stays, empty, when it ends.)
 std::string gTestsFolder;
+std::string gNoNamespace;  // why the namespace could not be made; "" when it holds
 
 class ReadOnlyElsewhere : public ::testing::Environment {
  public:
@@ -70,8 +72,7 @@ class ReadOnlyElsewhere : public ::testing::Environment {
     const char* build = std::getenv("LUMIVEX_BUILD_DIR");
     gTestsFolder = fs::absolute(std::string(build ? build : ".") + "/uninstaller-removal-tests").string();
     fs::create_directories(gTestsFolder);
-    std::string failed = read_only_namespace::EnterReadOnlyNamespace(gTestsFolder);
-    if (!failed.empty()) std::fprintf(stderr, "removal tests without a read-only namespace: %s\n", failed.c_str());
+    gNoNamespace = read_only_namespace::EnterReadOnlyNamespace(gTestsFolder);
   }
 };
 const auto* const kReadOnlyElsewhere = ::testing::AddGlobalTestEnvironment(new ReadOnlyElsewhere);
@@ -79,6 +80,7 @@ const auto* const kReadOnlyElsewhere = ::testing::AddGlobalTestEnvironment(new R
 class Removal : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!gNoNamespace.empty()) SKIP_REMOVAL_TEST("no read-only mount namespace: " << gNoNamespace);
     std::string templ = gTestsFolder + "/uninstaller-removal-XXXXXX";
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     root_ = templ + "/";
@@ -107,6 +109,7 @@ class Removal : public ::testing::Test {
     Page = PageConfirm;
   }
   void TearDown() override {
+    if (root_.empty()) return;
     ReleaseRemoval();
     if (!savedHome_.empty()) ::setenv("HOME", savedHome_.c_str(), 1);
     std::error_code ec;
@@ -234,6 +237,7 @@ TEST_F(Removal, FolderModeRemovesTheTreeButNotWhatLinksPointTo) {
   EXPECT_TRUE(Has("programs/Other.desktop"));
   EXPECT_FALSE(Has("desktop/Lumivex.desktop"));
   EXPECT_FALSE(HasKey("Software\\Lumivex"));
+  EXPECT_EQ(gLeftover, "");  // the links went as links: nothing stayed
   // Three status lines end up showing the three texts; no step of the folder advances the bar.
   std::vector<std::string> expected = {"1:t11", "2:t12", "step", "2:t12", "step", "3:t13", "step", "finished:t4"};
   EXPECT_EQ(gShown, expected);
@@ -333,6 +337,8 @@ TEST_F(Removal, NoInstallationFolderDeletesNothing) {
     Run();
     EXPECT_TRUE(Has("outside/lumivex"));
     EXPECT_TRUE(Has("home/keep.txt"));
+    // A refused home is named as what stayed; a folder that is not there leaves nothing behind.
+    EXPECT_EQ(gLeftover.empty(), c.dir.rfind(root_, 0) != 0) << gLeftover;
   }
   fs::current_path(cwd);
 }
@@ -519,6 +525,34 @@ TEST_F(Removal, ProtectedFolders) {
   StartMenuFolder = "Kestrix";
   ComputeShellFolders();
   EXPECT_NE(RemovalRefusal(), "");
+}
+
+// System data is refused at any depth; the usual places of a game below it are not.
+TEST_F(Removal, SystemDataAtAnyDepth) {
+  const struct {
+    const char* refused;
+    const char* allowed;
+  } rows[] = {
+      {"/var/lib/dpkg/info/", "/opt/Lumivex/"},
+      {"/var/lib/postgresql/15/main/", "/usr/local/games/lumivex/"},
+      {"/var/spool/cron/crontabs/", "/var/games/lumivex/"},
+      {"/var/log/apt/", "/var/opt/lumivex/data/"},
+      {"/var/games/", "/usr/local/share/lumivex/"},
+      {"/usr/local/lib/python3.11/", "/usr/local/lumivex/"},
+      {"/usr/local/etc/ssl/", "/usr/local/lumivex/lib/"},
+      {"/usr/local/share/fonts/", "/media/alice/disk/Games/Lumivex/"},
+      {"/usr/local/games/", "/mnt/data/Games/Lumivex/"},
+      {"/usr/share/games/lumivex/", "/tmp/lumivex/"},
+      {"/media/alice/", "/opt/kestrix/lumivex/"},
+      {"/media/alice/disk/", "/home/lumivex-test-user/Games/Lumivex/"},
+      {"/mnt/data/", "/root/Games/Lumivex/"},
+      {"/srv/www/", "/opt/Lumivex/../Lumivex/"},
+      {"/etc/ssh/", "/usr/local/games/../games/lumivex"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_NE(ProtectedFolderReason(row.refused), "") << row.refused;
+    EXPECT_EQ(ProtectedFolderReason(row.allowed), "") << row.allowed;
+  }
 }
 
 // --- the shell folders ---

@@ -226,8 +226,9 @@ std::string RemovalRefusal() {
     std::string why = InstallRoot().empty() ? "not absolute" : InstallFolderRoot.refused;
     if (!why.empty()) return Slashed(InstallDir) + " (" + why + ")";
   }
+  // A start-menu tree below a refused Programs folder is kept by the worker (and noted), not refused here.
   if (RemoveStartMenuEntries == 1 && StartMenuEntryCount > 0 && !StartMenuFolder.empty() && !ProgramsFolder.empty() &&
-      !NamesNoSubfolder(StartMenuFolder)) {
+      ProgramsRoot.refused.empty() && !NamesNoSubfolder(StartMenuFolder)) {
     std::string why = ProtectedFolderReason(StartMenuPath);
     if (!why.empty()) return StartMenuPath + " (" + why + ")";
   }
