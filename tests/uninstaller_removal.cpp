@@ -1,10 +1,12 @@
 // Tests of the removal worker, the shell folders and the key store, through a null front end that records what the worker shows.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -452,6 +454,17 @@ TEST_F(Removal, KeyStoreStaysInsideItsFolder) {
   EXPECT_FALSE(fs::exists(root_ + "outside/Made"));
   EXPECT_FALSE(fs::exists(root_ + "outside/Linked/Made"));
   EXPECT_TRUE(fs::exists(root_ + "outside/Victim"));
+
+  // A store at a system folder (the test's own folder bound onto /srv, in this program's namespace)
+  // has its keys read, never deleted.
+  fs::create_directories(root_ + "srv");
+  ASSERT_EQ(::mount((root_ + "srv").c_str(), "/srv", nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+  ::setenv("LUMIVEX_REGISTRY_DIR", "/srv", 1);
+  MakeKey("Software\\Lumivex");
+  EXPECT_EQ(DeleteRegistryKey(HKEY_CURRENT_USER, "Software\\Lumivex"), 0);
+  EXPECT_TRUE(HasKey("Software\\Lumivex"));
+  ::umount("/srv");
+  ::setenv("LUMIVEX_REGISTRY_DIR", (root_ + "registry").c_str(), 1);
 
   // Values survive awkward text and are found without regard to case.
   int key = CreateRegistryKey(HKEY_LOCAL_MACHINE, "Software\\Kestrix");
