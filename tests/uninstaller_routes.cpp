@@ -1,8 +1,12 @@
 // The real uninstaller, run inside a private mount namespace in which everything but the test's own
 // temporary folder is read-only, over every route by which a removal could reach outside what it
 // owns: links at every depth, mounts, folders that hold the home folder, system folders, a folder
-// written without its final separator, hard links. Canaries outside must survive byte for byte with
-// their modes; the protected folders are refused before any unlink, rmdir or chmod (strace).
+// written without its final separator, hard links, the installation folder swapped for a link in
+// the middle of its list, homes and system folders under other names (bind mounts, links), Desktop
+// and Programs folders at system folders. Canaries outside must survive byte for byte with their
+// modes; the protected folders are refused before any unlink, rmdir or chmod (strace). What stays
+// (deep trees, open-file limits, unreadable folders) is named in the trace and on stderr, and the
+// finished page says that not everything went.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -529,6 +533,16 @@ TEST_F(UninstallerRoutes, NothingOutsideTheInstallationIsRemoved) {
              ::chmod((t.install / "locked").c_str(), 0);
            },
        .canaries = {"install/locked/secret.txt"}, .owned = {"install/own.txt"},
+       .traceLine = "kept\tunreadable\t", .notInTrace = "kept\tmount",
+       .run = [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
+      {.name = "folder mode: an unreadable installation folder, run as nobody",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.removeListedFiles = 0;
+             t.Put(t.install / "own.txt", "own");
+             ::chmod(t.install.c_str(), 0);
+           },
+       .canaries = {"install/own.txt"}, .owned = {},
        .traceLine = "kept\tunreadable\t", .notInTrace = "kept\tmount",
        .run = [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
       // An installation folder written as a link: the tree it names goes, then the link.

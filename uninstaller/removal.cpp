@@ -82,9 +82,13 @@ void KeptNote(const std::string& line) {
   if (RemovalHooks.Note) RemovalHooks.Note(line);
 }
 
-// The note for an entry left because its root was refused.
-void KeptRefused(const RemovalRoot& root, const std::string& name) {
-  KeptNote("kept\tprotected\t" + root.shown + "/" + Slashed(name));
+// False, with a note for the entry (name "" for the root itself), when its root was refused or is
+// there but could not be opened.
+bool RootTakes(const RemovalRoot& root, const std::string& name) {
+  const std::string why = !root.refused.empty() ? "protected" : root.unopened;
+  if (why.empty()) return true;
+  KeptNote("kept\t" + why + "\t" + root.shown + (name.empty() ? "" : "/" + Slashed(name)));
+  return false;
 }
 
 // --- the three kinds of deletion ---
@@ -93,16 +97,17 @@ void KeptRefused(const RemovalRoot& root, const std::string& name) {
 // is absolute or holds ".." is never deleted.
 // A read-only file is one its owner may not write to, as the system the uninstaller was made for
 // marks it; plain deletion leaves it, forced deletion removes it with the folder's write right alone.
-void ForcedFileDeletion(const RemovalRoot& root, const std::string& name) { RemoveBelow(root, name, kRemoveFile); }
+// A refused root, or one that could not be opened, keeps every entry below it, each one noted.
+void ForcedFileDeletion(const RemovalRoot& root, const std::string& name) {
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveFile);
+}
 
 void PlainFileDeletion(const RemovalRoot& root, const std::string& name) {
-  if (!root.refused.empty()) KeptRefused(root, name);
-  else RemoveBelow(root, name, kRemoveWritableFile);
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveWritableFile);
 }
 
 void TreeDeletion(const RemovalRoot& root, const std::string& name) {
-  if (!root.refused.empty()) KeptRefused(root, name);
-  else RemoveBelow(root, name, kRemoveTree);
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveTree);
 }
 
 // --- the worker's checks ---
@@ -134,13 +139,12 @@ void DeleteListedFiles(const std::string& folder, const std::vector<std::string>
 
 void StepFiles() {
   Status(1, UninstallText(11));
-  // Refused at start-up already (main.cpp); a refused folder was never opened, so nothing goes.
-  if (!InstallFolderRoot.refused.empty()) KeptNote("kept\tprotected\t" + InstallFolderRoot.shown);
+  // A refused folder was refused at start-up already (main.cpp) and never opened: nothing goes.
   if (RemoveListedFiles == 1) {
     DeleteListedFiles("", Files);
     if (HasSubfolderList != 0) DeleteListedFiles(SubfolderName, SubfolderFiles);
     ForcedFileDeletion(InstallFolderRoot, "Uninstall.cfg");
-  } else {
+  } else if (RootTakes(InstallFolderRoot, "")) {
     RemoveRootTree(InstallFolderRoot);
   }
   SleepMs(10);

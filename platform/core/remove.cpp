@@ -351,9 +351,13 @@ bool EmptyTree(int dir, const std::string& shownRoot) {
       child = Handle();
     }
     if (child.fd < 0) {
-      // Not there any more is no loss; anything else was noted.
+      // Not there any more is no loss, and a folder that became a file meanwhile goes as one; what
+      // stays was noted.
       struct stat st;
-      if (::fstatat(level.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) level.kept = true;
+      if (::fstatat(level.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!S_ISDIR(st.st_mode) && ::unlinkat(level.fd, name.c_str(), 0) == 0) continue;
+      if (!S_ISDIR(st.st_mode)) Note(ErrorWord(errno, false), shown);
+      level.kept = true;
       continue;
     }
     Level sub;
@@ -446,6 +450,8 @@ std::string ProtectedFolderReason(const std::string& folder) {
 
 int OpenRemovalRoot(const std::string& folder, int use, RemovalRoot& root) {
   CloseRemovalRoot(root);
+  root.refused.clear();
+  root.unopened.clear();
   root.shown = folder;
   while (root.shown.size() > 1 && (root.shown.back() == '/' || root.shown.back() == '\\')) root.shown.pop_back();
   std::vector<std::string> names;
@@ -478,7 +484,10 @@ int OpenRemovalRoot(const std::string& folder, int use, RemovalRoot& root) {
   } else {
     fd = Handle(::openat(parent.fd, last.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
-  if (fd.fd < 0) return 0;
+  if (fd.fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) root.unopened = ErrorWord(errno, true);
+    return 0;
+  }
 
   // Then by identity and by the name the system gives the folder it opened.
   Identity id;

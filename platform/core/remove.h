@@ -30,6 +30,7 @@ struct RemovalRoot {
   std::string refused;    // "" when it may be used, else why (ProtectedFolderReason's words, or "mount point")
   int linkFolder = -1;    // the folder as written was a link: the handle of the folder holding the link
   std::string linkName;   // and the link's name there
+  std::string unopened;   // a folder that is there but could not be opened: why, in the notes' words
 };
 
 // Opens and checks a root. The folder is opened as written: links in the folders above it are
