@@ -1,5 +1,6 @@
 // Tests of the removal worker, the shell folders and the key store, through a null front end that records what the worker shows.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -565,6 +566,30 @@ TEST_F(Removal, SystemDataAtAnyDepth) {
   for (const auto& row : rows) {
     EXPECT_NE(ProtectedFolderReason(row.refused), "") << row.refused;
     EXPECT_EQ(ProtectedFolderReason(row.allowed), "") << row.allowed;
+  }
+}
+
+// Shortcuts are never taken from "/" or a system folder; the user's own home holds them, whatever
+// its name (root's is "/root").
+TEST_F(Removal, ShortcutFoldersAtSystemFolders) {
+  const passwd* me = ::getpwuid(::getuid());
+  ASSERT_TRUE(me && me->pw_dir);
+  const struct {
+    std::string folder;
+    bool refused;
+  } cases[] = {
+      {"/", true}, {"/etc", true}, {"/bin", true}, {"/usr/share/", true}, {"/var/lib", true},
+      {root_ + "home", false}, {root_ + "desktop", false}, {me->pw_dir, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetShellFolder("Desktop", c.folder);
+    ResetUninstallInputs();
+    RemoveDesktopShortcuts = 1;
+    DesktopEntries = {"lumivex-test-missing.desktop"};  // nowhere: only the refusal is seen
+    DesktopEntryCount = 1;
+    Run();
+    EXPECT_EQ(!gLeftover.empty(), c.refused) << gLeftover;
   }
 }
 

@@ -136,12 +136,14 @@ struct ProtectedSet {
   std::map<Identity, const char*> holds;  // a folder that holds one: "holds home", "holds shell folder"
   // The homes and given folders as written too, for those that are not there (yet).
   std::vector<std::pair<std::vector<std::string>, const char*>> named;
+  std::vector<Identity> ownHome;  // the user's own home ($HOME and the account's): it takes shortcuts
   bool taken = false;
 };
 std::mutex gProtectedLock;
 ProtectedSet gProtected;
 
-void AddFolder(ProtectedSet& set, const std::string& path, const char* why, const char* holdsWhy) {
+void AddFolder(ProtectedSet& set, const std::string& path, const char* why, const char* holdsWhy,
+               bool ownHome = false) {
   if (path.empty() || path[0] != '/') return;
   if (holdsWhy) {
     std::vector<std::string> names;
@@ -151,6 +153,7 @@ void AddFolder(ProtectedSet& set, const std::string& path, const char* why, cons
   Identity id;
   if (fd.fd < 0 || !IdentityOf(fd.fd, id)) return;
   set.is.emplace(id, why);
+  if (ownHome) set.ownHome.push_back(id);
   if (!holdsWhy) return;
   // Its parents, by handle up to "/": each holds it.
   for (int level = 0; level < 4096; ++level) {
@@ -183,8 +186,8 @@ void TakeProtected(ProtectedSet& set, const std::vector<std::string>& given) {
   AddFolder(set, "/", "root", nullptr);
   for (const char* f : {"/", "/usr", "/usr/local", "/var", "/var/lib", "/etc", "/srv"}) AddFoldersBelow(set, f);
   // The homes come first, so that a home that is also a shell folder is named a home.
-  if (const char* h = std::getenv("HOME"); h && *h) AddFolder(set, h, "home", "holds home");
-  if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) AddFolder(set, pw->pw_dir, "home", "holds home");
+  if (const char* h = std::getenv("HOME"); h && *h) AddFolder(set, h, "home", "holds home", true);
+  if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) AddFolder(set, pw->pw_dir, "home", "holds home", true);
   ::setpwent();
   while (passwd* pw = ::getpwent())
     if (pw->pw_dir) AddFolder(set, pw->pw_dir, "home", "holds home");
@@ -459,9 +462,10 @@ int OpenRemovalRoot(const std::string& folder, int use, RemovalRoot& root) {
     root.refused = "not absolute";
     return 0;
   }
-  // The rule by name first: a refused folder is never opened.
+  // The rule by name first: a refused installation folder is never opened. A shortcut folder is
+  // opened first, since the user's own home takes shortcuts whatever its name ("/root").
   const char* byName = SystemFolderReason(names);
-  if (*byName && (use == kRootInstallation || std::strcmp(byName, "home") != 0)) {
+  if (*byName && (use == kRootInstallation || names.empty())) {
     root.refused = byName;
     return 0;
   }
@@ -501,9 +505,11 @@ int OpenRemovalRoot(const std::string& folder, int use, RemovalRoot& root) {
       if (up.fd < 0 || !SameMount(fd.fd, up.fd)) why = "mount point";
     }
   } else {
-    const char* r = IdentityReason(Protected(), id, false);
-    if (!r) r = SystemReasonOfHandle(fd.fd);
-    if (r && (std::strcmp(r, "root") == 0 || std::strcmp(r, "system") == 0)) why = r;
+    const ProtectedSet prot = Protected();
+    if (std::find(prot.ownHome.begin(), prot.ownHome.end(), id) == prot.ownHome.end()) {
+      for (const char* r : {IdentityReason(prot, id, false), byName, SystemReasonOfHandle(fd.fd)})
+        if (r && (std::strcmp(r, "root") == 0 || std::strcmp(r, "system") == 0)) why = r;
+    }
   }
   if (why) {
     root.refused = why;

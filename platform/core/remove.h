@@ -21,7 +21,7 @@
 constexpr int kRootInstallation = 1;  // the installation folder: refused when protected, holding a
                                       // protected folder, or a mount point
 constexpr int kRootShortcuts = 2;     // the Desktop or Programs folder: refused when it is "/" or a
-                                      // system folder (a home folder is allowed)
+                                      // system folder, unless it is the user's own home (which is allowed)
 
 // An open root. A plain struct: CloseRemovalRoot closes what it holds.
 struct RemovalRoot {
