@@ -40,6 +40,7 @@ std::string Two(int k) {
 std::vector<Entry> ExpectedEntries() {
   std::vector<Entry> e = {
       {"TimeandSpace-Regular.ttf", Font},
+      {"TimeandSpace-Bold.ttf", Font},
       {"music1.ogg", Music},
       {"music2.ogg", Music},
       {"chime_bell_positive_ring_01.ogg", Sound},
@@ -289,20 +290,25 @@ TEST_F(DataPack, SoundsDecodeWithHeadroomAndMusicLoopsLastAMinuteOrSo) {
   }
 }
 
-TEST_F(DataPack, FontIsTheRenamedFace) {
-  int got = 0;
-  const std::vector<uint8_t> bytes = Extract({"TimeandSpace-Regular.ttf", Font}, &got);
-  ASSERT_GT(got, 0);
+TEST_F(DataPack, FontIsTheRenamedFaceInTwoWeights) {
   FT_Library lib;
   ASSERT_EQ(FT_Init_FreeType(&lib), 0);
-  FT_Face face;
-  ASSERT_EQ(FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
-  EXPECT_STREQ(face->family_name, "Time and Space");
-  EXPECT_STREQ(face->style_name, "Regular");
-  // Every letter the language files use has a glyph.
-  for (const char32_t c : std::u32string(U"AZaz09ÄÖÜäöüßÉÈÊÀÇéèêàçùûôîÎ’\u00a0"))
-    EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << static_cast<unsigned>(c);
-  FT_Done_Face(face);
+  for (const auto& [entry, style] : {std::pair{"TimeandSpace-Regular.ttf", "Regular"}, {"TimeandSpace-Bold.ttf", "Bold"}}) {
+    SCOPED_TRACE(entry);
+    int got = 0;
+    const std::vector<uint8_t> bytes = Extract({entry, Font}, &got);
+    ASSERT_GT(got, 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
+    EXPECT_STREQ(face->family_name, "Time and Space");
+    EXPECT_STREQ(face->style_name, style);
+    // The face's own em: text comes out at the size asked for.
+    EXPECT_EQ(face->units_per_EM, 1000);
+    // Every letter the language files use has a glyph.
+    for (const char32_t c : std::u32string(U"AZaz09ÄÖÜäöüßÉÈÊÀÇéèêàçùûôîÎ’\u00a0"))
+      EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << static_cast<unsigned>(c);
+    FT_Done_Face(face);
+  }
   FT_Done_FreeType(lib);
 }
 

@@ -69,13 +69,16 @@ class BoardScreenTest : public ::testing::TestWithParam<int> {
     if (!StartGameInProcess()) return;  // each test fails on its own below
     LoadLanguage(GameDir + "Lumivex.languages", "en_GB");  // the mode labels' texts
     StartServices();
-    // Only the font of the first pack pass is needed here; decoding the music would double the
+    // Only the fonts of the first pack pass are needed here; decoding the music would double the
     // time of every run.
     int pack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
-    const std::string font = GameTempDir() + FontEntryName;
-    if (pack == 0 || ExtractPackEntryToFile(pack, font, FontEntryName) <= 0) return;
+    if (pack == 0) return;
+    for (const char* entry : {FontEntryName, FontBoldEntryName}) {
+      const std::string font = GameTempDir() + entry;
+      if (ExtractPackEntryToFile(pack, font, entry) <= 0) return;
+      RegisterPrivateFont(font);
+    }
     ClosePackFile(pack);
-    RegisterPrivateFont(font);
     ready = true;
   }
   static void TearDownTestSuite() {

@@ -475,6 +475,7 @@ TEST_F(SettingsRun, NewWindowSizeAndLanguageReopenOnce) {
   EXPECT_EQ(Count(log, "Opening screen ("), 2u) << "one re-open";
   EXPECT_EQ(Count(log, "ScreenWidth:"), 1u) << "the desktop is logged at start-up only";
   EXPECT_EQ(Count(log, "Load asset (TimeandSpace-Regular.ttf)"), 1u) << "the font stays loaded";
+  EXPECT_EQ(Count(log, "Load asset (TimeandSpace-Bold.ttf)"), 1u) << "the bold face stays loaded";
   EXPECT_EQ(Count(log, "Load asset (music1.ogg)"), 1u) << "the sounds stay loaded";
   EXPECT_EQ(Count(log, "Load asset (settings_template.png):\t\tOK"), 2u);
   EXPECT_TRUE(Has(log.substr(reopen), "TileSize: \t\t68\r\n")) << log;
