@@ -415,7 +415,18 @@ void MakeGeneratedSprites() {
     EndDrawing();
   }
 
-  if (CreateBlankSprite(SpriteEmptySlot, R, R) != 0 && BeginDrawing(GetSpriteDrawTarget(SpriteEmptySlot)) != 0) {
+  // The empty slot keeps the slots' rounded rim: it is the one-gem slot's picture with the gem,
+  // which stands alone in its middle fifth, covered in the slot's colour; flat in that colour
+  // when there is no such picture.
+  const int iconW = GetSpritePictureWidth(ShapeIconSprites[1]), iconH = GetSpritePictureHeight(ShapeIconSprites[1]);
+  if (iconW > 0 && iconH > 0 && CopySpriteTo(ShapeIconSprites[1], SpriteEmptySlot, 0) != 0) {
+    if (BeginDrawing(GetSpriteDrawTarget(SpriteEmptySlot)) != 0) {
+      FillBoxColor(iconW * 3 / 10, iconH * 3 / 10, iconW * 4 / 10, iconH * 4 / 10, ColourBackground);
+      EndDrawing();
+    }
+    SetSpriteDisplaySize(SpriteEmptySlot, R, R);
+  } else if (CreateBlankSprite(SpriteEmptySlot, R, R) != 0 &&
+             BeginDrawing(GetSpriteDrawTarget(SpriteEmptySlot)) != 0) {
     FillBoxColor(0, 0, R, R, ColourBackground);
     EndDrawing();
   }
@@ -426,6 +437,15 @@ void MakeGeneratedSprites() {
   CreateBlankSprite(SpriteModeLabel, 5 * T / 2 - 2, T / 2 - 2);
   CreateBlankSprite(SpriteScoreBox, 3 * T / 2 - 2, T / 2 - 2);
   CreateBlankSprite(SpriteBestBox, 3 * T / 2 - 2, T / 2 - 2);
+
+  // The menu background's gems: toned-down copies, so the board keeps the bright ones.
+  for (int k = 1; k <= ShapeCount; k++) {
+    const int n = CopySpriteTo(GemSprites[k], -1, SpriteAlphaBlending);
+    BackdropGemSprites[k] = n;
+    if (n == 0) continue;
+    ToneSprite(n, BackdropSaturation, BackdropBrightness);
+    SetSpriteDisplaySize(n, T, T);
+  }
 
   int w3 = GetSpriteWidth(SpriteLogo);
   int h3 = GetSpriteHeight(SpriteLogo);

@@ -169,10 +169,20 @@ TEST_P(BoardScreenTest, TheCentreSlotShowsItsIconOpaque) {
     DrawSpriteOpaque(ShapeIconSprites[5], s.X1, s.Y1);
     EXPECT_TRUE(SameBox(board, Grab(), s.X1, s.Y1, ButtonSize, ButtonSize));
   }
-  // While its shape is dragged the slot shows the blank square in the panel colour.
+  // While its shape is dragged the slot is empty: the panel colour in its middle, and round it
+  // the rounded rim every slot has (the same pixels as a slot with a shape).
   Slots[1].Sprite = SpriteEmptySlot;
   const Image blank = DrawnBoard();
   EXPECT_EQ(blank.At(s.X1 + ButtonSize / 2, s.Y1 + ButtonSize / 2), 0x262320u);
+  ClearScreenColor(MakeRGB(0, 0, 0));
+  DrawSpriteOpaque(ShapeIconSprites[1], s.X1, s.Y1);
+  const Image withShape = Grab();
+  const int rim = ButtonSize / 10;
+  EXPECT_TRUE(SameBox(blank, withShape, s.X1, s.Y1, ButtonSize, rim));
+  EXPECT_TRUE(SameBox(blank, withShape, s.X1, s.Y1 + ButtonSize - rim, ButtonSize, rim));
+  int rimPixels = 0;
+  for (int x = s.X1; x < s.X1 + ButtonSize; x++) rimPixels += blank.At(x, s.Y1 + ButtonSize * 4 / 100) != 0x262320u;
+  EXPECT_GT(rimPixels, ButtonSize / 2) << "no rim along the top";
 }
 
 TEST_P(BoardScreenTest, SlotsAndPauseButtonHideWhatLiesUnderThem) {

@@ -807,6 +807,33 @@ TEST_P(DrawnMenus, OverlayMenusShowOverTheShadedBoard) {
   GameState = StateMainMenu;
 }
 
+// The menu background shows its gems toned down, the board keeps them bright: every tile is one
+// of the toned copies, and a copy has a little over half its gem's light and about a third of
+// its colour.
+TEST_P(DrawnMenus, TheBackdropShowsItsGemsTonedDown) {
+  const int T = TileSize;
+  for (const BackgroundTile& t : BackgroundTiles)
+    ASSERT_NE(std::find(BackdropGemSprites + 1, BackdropGemSprites + ShapeCount + 1, t.Sprite),
+              BackdropGemSprites + ShapeCount + 1);
+  for (int k = 1; k <= ShapeCount; k++) {
+    SCOPED_TRACE(k);
+    ClearScreenColor(MakeRGB(0, 0, 0));
+    DrawSpriteAlpha(GemSprites[k], 0, 0);
+    DrawSpriteAlpha(BackdropGemSprites[k], T, 0);
+    const Image shot = GrabBox(0, 0, 2 * T, T);
+    double light[2] = {0, 0}, colour[2] = {0, 0};
+    for (int y = 0; y < T; y++)
+      for (int x = 0; x < 2 * T; x++) {
+        const uint32_t p = shot.At(x, y);
+        light[x / T] += 0.299 * R(p) + 0.587 * G(p) + 0.114 * B(p);
+        colour[x / T] += std::max({R(p), G(p), B(p)}) - std::min({R(p), G(p), B(p)});
+      }
+    ASSERT_GT(light[0], 0);
+    EXPECT_NEAR(light[1] / light[0], BackdropBrightness / 100.0, 0.04);
+    if (colour[0] > 0) EXPECT_LT(colour[1] / colour[0], 0.35);
+  }
+}
+
 // The backdrop composed as one picture shows, pixel for pixel, what its gems drawn one by one on
 // black show: as it scrolls, and on each frame a row scrolls out and is replaced, round the whole
 // grid and on, also where two rows were replaced between two frames drawn.

@@ -348,6 +348,12 @@ TEST_F(SettingsRun, HoverAndTheGreyResolutionRow) {
   EXPECT_EQ(count(live, SettingsScreenModeItem, blue), 0);
   EXPECT_EQ(count(grey, SettingsResolutionItem, blue), 0);
   EXPECT_EQ(count(grey, SettingsResolutionItem, white), 0);
+  // Grey, yet there to be read: letters of a clear mid grey over the dark strip.
+  auto midGrey = [](uint32_t p) {
+    const int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+    return r > 100 && r < 160 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+  };
+  EXPECT_GT(count(grey, SettingsResolutionItem, midGrey), 40) << "the disabled row can hardly be seen";
   EXPECT_GT(count(grey, SettingsScreenModeItem, white), 40) << "nothing highlighted";
   EXPECT_EQ(count(grey, SettingsScreenModeItem, blue), 0);
 }
