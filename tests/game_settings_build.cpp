@@ -163,8 +163,9 @@ TEST_F(SettingsBuild, ALanguageChangeRendersEveryScreenAgain) {
   ASSERT_EQ(LoadLanguage(GameDir + LanguageArchiveName, "de_DE"), 1);
   RenderScreensAgain();
   const std::vector<std::vector<int>> german = ItemBoxes();
-  for (int state = 0; state < MenuScreenCount; state++)
+  for (int state = 0; state < MenuScreenCount; state++) {
     if (!english[state].empty()) EXPECT_NE(german[state], english[state]) << "state " << state;
+  }
   for (int n : rows) EXPECT_EQ(IsSpriteSlot(n), 0) << "row " << n << " of the last build";
 
   ASSERT_EQ(LoadLanguage(GameDir + LanguageArchiveName, "en_GB"), 1);
