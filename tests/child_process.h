@@ -34,6 +34,32 @@ inline std::string Env(const char* name) {
   return v ? v : "";
 }
 
+// An address-space cap (prlimit --as, RLIMIT_AS) keeps a read without end from taking the
+// machine's memory; AddressSanitizer reserves terabytes of address space up front, so its builds
+// cap a started program by its resident memory instead (hard_rss_limit_mb).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A save test that cannot run its cases (not root, no strace, no setpriv) skips; in CI (CI=true),
+// which runs as root with everything installed, such a skip would hide a fault and fails instead.
+#define LUMIVEX_SAVE_SKIP(why)                                              \
+  do {                                                                      \
+    if (Env("CI") == "true") {                                              \
+      FAIL() << "CI=true, yet this save test cannot run its cases: " << why; \
+    } else {                                                                \
+      GTEST_SKIP() << why;                                                  \
+    }                                                                       \
+  } while (0)
+
 // A program started with an environment of the test's making keeps the sanitizer settings the
 // test itself runs with (a sanitizer build of the game reads them too).
 inline void KeepSanitizerOptions(std::vector<std::string>& envStrings) {
