@@ -323,6 +323,7 @@ TEST_F(SaveRun, TwoGamesOnOneFolderKeepEveryBest) {
 // limit and leaves it as it is. The game runs with its memory capped, so a read without end fails
 // the case, not the machine.
 TEST_F(SaveRun, FilesTooLargeOrWithoutEndUnderAMemoryCap) {
+  if (!kAddressSanitizer && !fs::exists("/usr/bin/prlimit")) LUMIVEX_SAVE_SKIP("prlimit is needed to cap the game's memory");
   const fs::path endless = "/proc/self/pagemap";
   struct Case {
     const char* name;
