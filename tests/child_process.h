@@ -49,16 +49,6 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// A save test that cannot run its cases (not root, no strace, no setpriv) skips; in CI (CI=true),
-// which runs as root with everything installed, such a skip would hide a fault and fails instead.
-#define LUMIVEX_SAVE_SKIP(why)                                              \
-  do {                                                                      \
-    if (Env("CI") == "true") {                                              \
-      FAIL() << "CI=true, yet this save test cannot run its cases: " << why; \
-    } else {                                                                \
-      GTEST_SKIP() << why;                                                  \
-    }                                                                       \
-  } while (0)
 
 // A program started with an environment of the test's making keeps the sanitizer settings the
 // test itself runs with (a sanitizer build of the game reads them too).

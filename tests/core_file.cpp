@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/file.h"
-#include "tests/child_process.h"
 #include "tests/core_test_dir.h"
+#include "tests/skip_or_fail.h"
 
 namespace {
 
@@ -297,7 +297,7 @@ void PrintTo(const Owner& o, std::ostream* os) { *os << o.uid << ":" << o.gid <<
 // Read-only is the mode, whoever writes: root too. A replaced file keeps its owner, group and
 // mode, and a new one gets its folder's owner, so a run as root never takes the player's file.
 TEST_F(Files, ReplacingKeepsTheOwnerAndReadOnlyIsTheMode) {
-  if (::geteuid() != 0) LUMIVEX_SAVE_SKIP("only root can hand files to another user and ignore their mode");
+  if (::geteuid() != 0) SKIP_SAVE_TEST("only root can hand files to another user and ignore their mode");
   ASSERT_EQ(MakeDirectory(Path("player")), 1);
   ASSERT_EQ(::chown(Path("player").c_str(), 65534, 65534), 0);
   struct Case {

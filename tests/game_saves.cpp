@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/game_script_harness.h"
+#include "tests/skip_or_fail.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(SaveRun, ReadOnlySaveFolderAndFiles) {
     fs::permissions(game, fs::perms::owner_all);
     WriteAll(game / "Lumivex.prefs", prefsIn);
     WriteAll(game / "Lumivex.scores", scoresIn);
-    if (!RunAsOrdinaryUser(root, prefix)) LUMIVEX_SAVE_SKIP("no way to run the game as a user whom permission bits bind");
+    if (!RunAsOrdinaryUser(root, prefix)) SKIP_SAVE_TEST("no way to run the game as a user whom permission bits bind");
     chmod((game / "Lumivex.prefs").c_str(), c.files);
     chmod((game / "Lumivex.scores").c_str(), c.files);
     chmod(game.c_str(), c.folder);
@@ -102,7 +103,7 @@ TEST_F(SaveRun, ReadOnlySaveFolderAndFiles) {
 // A first save killed at any step leaves no file, or an empty one, where the player's file belongs;
 // the temporary file it leaves is removed by the next start, which saves both files whole.
 TEST_F(SaveRun, AKillDuringTheFirstSave) {
-  if (!fs::exists("/usr/bin/strace")) LUMIVEX_SAVE_SKIP("strace is needed to kill the game at a chosen step");
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to kill the game at a chosen step");
   struct Case {
     const char* name;
     const char* inject;
@@ -220,7 +221,7 @@ mode_t NewFileMode() {
 // Read-only is the mode, and a run as root with the player's HOME (as su or sudo -E leave it)
 // keeps the player's files and folders the player's, so the player's own next game still saves.
 TEST_F(SaveRun, ARootRunKeepsThePlayersFiles) {
-  if (geteuid() != 0) LUMIVEX_SAVE_SKIP("a run as root needs root");
+  if (geteuid() != 0) SKIP_SAVE_TEST("a run as root needs root");
   struct Case {
     const char* name;
     bool folder;   // the save folder is there before the root run
@@ -240,7 +241,7 @@ TEST_F(SaveRun, ARootRunKeepsThePlayersFiles) {
       WriteAll(UserDir() / "Lumivex.scores", ScoreBytes(PlayerScores));
     }
     std::vector<std::string> asPlayer;
-    if (!RunAsOrdinaryUser(root, asPlayer)) LUMIVEX_SAVE_SKIP("setpriv is needed to run the game as the player");
+    if (!RunAsOrdinaryUser(root, asPlayer)) SKIP_SAVE_TEST("setpriv is needed to run the game as the player");
     for (const char* f : {"Lumivex.prefs", "Lumivex.scores"})
       if (c.files != 0) chmod((UserDir() / f).c_str(), c.files);
     // A read-only file must not even be replaced by the same bytes: it stays the same file.
@@ -323,7 +324,7 @@ TEST_F(SaveRun, TwoGamesOnOneFolderKeepEveryBest) {
 // limit and leaves it as it is. The game runs with its memory capped, so a read without end fails
 // the case, not the machine.
 TEST_F(SaveRun, FilesTooLargeOrWithoutEndUnderAMemoryCap) {
-  if (!kAddressSanitizer && !fs::exists("/usr/bin/prlimit")) LUMIVEX_SAVE_SKIP("prlimit is needed to cap the game's memory");
+  if (!kAddressSanitizer && !fs::exists("/usr/bin/prlimit")) SKIP_SAVE_TEST("prlimit is needed to cap the game's memory");
   const fs::path endless = "/proc/self/pagemap";
   struct Case {
     const char* name;
@@ -393,7 +394,7 @@ TEST_F(SaveRun, FilesTooLargeOrWithoutEndUnderAMemoryCap) {
 // player's files are always the old bytes, or the new bytes followed by the spaces that pad them
 // to the old length, never new bytes before an old tail; the next game saves them whole.
 TEST_F(SaveRun, AnInPlaceSaveKilledAtEachStep) {
-  if (!fs::exists("/usr/bin/strace")) LUMIVEX_SAVE_SKIP("strace is needed to kill the game at a chosen step");
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to kill the game at a chosen step");
   const std::string newPrefs = PrefsWith(1), newScores = ScoreBytes(PlayerScores);
   const std::string oldPrefs = newPrefs + "; " + std::string(300, 'o') + "\r\n", oldScores = newScores + std::string(20, 'x');
   const std::string paddedPrefs = newPrefs + std::string(oldPrefs.size() - newPrefs.size(), ' ');
@@ -418,7 +419,7 @@ TEST_F(SaveRun, AnInPlaceSaveKilledAtEachStep) {
     WriteAll(game / "Lumivex.prefs", oldPrefs);
     WriteAll(game / "Lumivex.scores", oldScores);
     std::vector<std::string> asPlayer;
-    if (!RunAsOrdinaryUser(root, asPlayer)) LUMIVEX_SAVE_SKIP("setpriv is needed to run the game as a user bound by a folder's mode");
+    if (!RunAsOrdinaryUser(root, asPlayer)) SKIP_SAVE_TEST("setpriv is needed to run the game as a user bound by a folder's mode");
     for (const char* f : {"Lumivex.prefs", "Lumivex.scores"}) chmod((game / f).c_str(), 0644);
     chmod(game.c_str(), 0555);
     prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P", (game / c.file).string(),
@@ -441,7 +442,7 @@ TEST_F(SaveRun, AnInPlaceSaveKilledAtEachStep) {
 // link (beside the link's target), a screenshot's temporary file and the run's temporary folder.
 // A save through a link keeps the link and writes the file it names.
 TEST_F(SaveRun, LeftoversOfAKilledRunGoAtTheNextStart) {
-  if (!fs::exists("/usr/bin/strace")) LUMIVEX_SAVE_SKIP("strace is needed to kill the game at a chosen step");
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to kill the game at a chosen step");
   const fs::path elsewhere = root / "elsewhere";
   struct Case {
     const char* name;
@@ -543,7 +544,7 @@ TEST_F(SaveRun, WithoutAUsableTmpdirTheGameUsesTheSaveFolder) {
     WriteAll(root / "a-file", "x");
     fs::create_directories(root / "full");
     if (c.full) {
-      if (geteuid() != 0 || !fs::exists("/usr/bin/unshare")) LUMIVEX_SAVE_SKIP("a full file system of its own needs root and unshare");
+      if (geteuid() != 0 || !fs::exists("/usr/bin/unshare")) SKIP_SAVE_TEST("a full file system of its own needs root and unshare");
       prefix = {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
                 "mount -t tmpfs -o size=64k tmpfs \"$TMPDIR\" && exec \"$0\" \"$@\""};
     }
