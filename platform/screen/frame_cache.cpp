@@ -335,10 +335,11 @@ void SettleDraws() {
 }
 
 bool EndFrameDraws(bool mustPresent) {
-  // Every draw of this frame came from the cache picture, and the screen shows that already: the
-  // frame is neither drawn nor presented again.
-  const bool unchanged = !mustPresent && gCache.phase == Phase::Skipping && frame_cache::ShownIsCachePicture() &&
-                         gCache.matched == gCache.cached.size() && gCache.thisFrame.size() == gCache.matched;
+  // Every draw of this frame came from the cache picture, and the screen shows that already (no
+  // window event may have taken its pixels): the frame is neither drawn nor presented again.
+  const bool unchanged = !mustPresent && !gCache.windowChanged && gCache.phase == Phase::Skipping &&
+                         frame_cache::ShownIsCachePicture() && gCache.matched == gCache.cached.size() &&
+                         gCache.thisFrame.size() == gCache.matched;
   SDL_Renderer* r = Renderer();
   const bool holding = gCache.phase == Phase::Holding;
   // Held draws that are the last frame's own leave the screen as it is.
