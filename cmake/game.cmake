@@ -39,6 +39,10 @@ if(LUMIVEX_GAME_SOURCES)
     get_filename_component(n ${t} NAME_WE)
     lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_game PkgConfig::ARCHIVE PkgConfig::PNG PkgConfig::VORBISFILE)
   endforeach()
+  # The re-open's test counts the windows SDL has open.
+  if(TARGET test_game_settings_build)
+    target_link_libraries(test_game_settings_build PRIVATE PkgConfig::SDL2)
+  endif()
 endif()
 
 # Fuzz targets of the game's readers of outside files: the language loader, the help markup with

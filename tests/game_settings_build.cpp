@@ -1,6 +1,7 @@
 // The settings screen built in-process on the real game data: its panel, boxes and rows at two
 // window sizes, a rebuild replacing every row picture of the last build, and the screen re-open
 // run directly (every sprite made anew, nothing of the old screen left behind).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,6 +172,39 @@ TEST_F(SettingsBuild, ReopenMakesEverythingAnewAtTheNewSize) {
   EditResolution = 1;
   ReopenScreen();
   EXPECT_EQ(GetScreenWidth(), 1280);
+  ExpectLayout();
+}
+
+// Every kind of re-open (a window, a borderless window and the full screen, each to each other)
+// closes the window the screen showed in: afterwards the new screen's window is the only one
+// open, and the game's window slot holds it, or nothing in full screen.
+TEST_F(SettingsBuild, EveryReopenClosesTheOldWindow) {
+  auto openWindows = [] {
+    int n = 0;   // SDL numbers its windows from 1 up and never numbers two alike
+    for (Uint32 id = 1; id <= Uint32(GetScreenWindowHandle()); ++id) n += SDL_GetWindowFromID(id) != nullptr;
+    return n;
+  };
+  const char* names[] = {"full screen", "window", "borderless window"};
+  ASSERT_EQ(GameScreen, ScreenWindowed);
+  int from = GameScreen;
+  for (int to : {ScreenBorderless, ScreenWindowed, ScreenFullscreen, ScreenWindowed, ScreenBorderless,
+                 ScreenFullscreen, ScreenBorderless, ScreenWindowed}) {
+    SCOPED_TRACE(std::string(names[from]) + " to " + names[to]);
+    const Uint32 old = Uint32(GetScreenWindowHandle());
+    ASSERT_NE(old, 0u);
+    EditGameScreen = to;
+    EditResolution = Resolution;
+    ReopenScreen();
+    ASSERT_EQ(GameScreen, to);
+    EXPECT_EQ(SDL_GetWindowFromID(old), nullptr) << "the old window is still open";
+    EXPECT_EQ(openWindows(), 1);
+    if (to == ScreenFullscreen) {
+      EXPECT_EQ(IsWindowSlot(GameWindow), 0);
+    } else {
+      EXPECT_EQ(GetWindowHandle(GameWindow), GetScreenWindowHandle());
+    }
+    from = to;
+  }
   ExpectLayout();
 }
 
