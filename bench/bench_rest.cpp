@@ -30,6 +30,7 @@
 #include "game/frame_draw.h"
 #include "game/loop.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/settings_screen.h"

@@ -13,7 +13,6 @@ set(LUMIVEX_RULES_SOURCES
   ${PROJECT_SOURCE_DIR}/game/menu_items.cpp
   ${PROJECT_SOURCE_DIR}/game/play.cpp
   ${PROJECT_SOURCE_DIR}/game/scores.cpp
-  ${PROJECT_SOURCE_DIR}/game/sprites.cpp
   ${PROJECT_SOURCE_DIR}/game/state.cpp)
 add_library(lumivex_rules STATIC ${LUMIVEX_RULES_SOURCES})
 target_include_directories(lumivex_rules PUBLIC ${PROJECT_SOURCE_DIR})

@@ -4,6 +4,7 @@
 #include "game/colours.h"
 #include "game/fonts.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/shapes.h"
@@ -33,24 +34,24 @@ void DrawBoardScreen() {
   // The gradient covers the whole screen, so nothing is cleared first.
   DrawSpriteOpaque(SpriteGradient, 0, 0);
 
-  DrawSpriteAlpha(SpriteFrameTop, FrameTopX, FrameTopY);
-  DrawSpriteAlpha(SpriteFrameBottom, FrameBottomX, FrameBottomY);
-  DrawSpriteAlpha(SpriteFrameRight, FrameLeftX, FrameLeftY);
-  DrawSpriteAlpha(SpriteFrameLeft, FrameRightX, FrameRightY);
+  DrawSpriteAlpha(SpriteFrameTop, Frame.Top.X, Frame.Top.Y);
+  DrawSpriteAlpha(SpriteFrameBottom, Frame.Bottom.X, Frame.Bottom.Y);
+  DrawSpriteAlpha(SpriteFrameRight, Frame.Left.X, Frame.Left.Y);
+  DrawSpriteAlpha(SpriteFrameLeft, Frame.Right.X, Frame.Right.Y);
 
   for (int column = 0; column <= BoardLastColumn && column < static_cast<int>(Board.size()); column++)
     for (int row = 0; row < BoardRows; row++) {
       const Cell& cell = Board[column][row];
-      DrawSpriteAlpha(cell.Sprite, cell.X, cell.Y);
+      DrawSpriteAlpha(CellSprite(cell), cell.X, cell.Y);
     }
 
-  DrawSpriteAlpha(SpriteDecorTopLeft, CornerTopLeftX, CornerTopLeftY);
-  DrawSpriteAlpha(SpriteDecorTopRight, CornerTopRightX, CornerTopRightY);
-  DrawSpriteAlpha(SpriteDecorBottomLeft, CornerBottomLeftX, CornerBottomLeftY);
-  DrawSpriteAlpha(SpriteDecorBottomRight, CornerBottomRightX, CornerBottomRightY);
+  DrawSpriteAlpha(SpriteDecorTopLeft, Frame.TopLeft.X, Frame.TopLeft.Y);
+  DrawSpriteAlpha(SpriteDecorTopRight, Frame.TopRight.X, Frame.TopRight.Y);
+  DrawSpriteAlpha(SpriteDecorBottomLeft, Frame.BottomLeft.X, Frame.BottomLeft.Y);
+  DrawSpriteAlpha(SpriteDecorBottomRight, Frame.BottomRight.X, Frame.BottomRight.Y);
 
   // Slot icons have no alpha; drawn opaque, their keyed parts show the picture's own colour.
-  for (const SlotRect& slot : Slots) DrawSpriteOpaque(slot.Sprite, slot.X1, slot.Y1);
+  for (int s = 0; s < 3; s++) DrawSpriteOpaque(SlotSprite(s), Slots[s].X1, Slots[s].Y1);
 
   DrawSpriteAlpha(SpriteTrayTop, TrayTopEdgeX, TrayTopEdgeY);
   DrawSpriteAlpha(SpriteTrayLeft, TrayLeftEdgeX, TrayLeftEdgeY);
@@ -87,7 +88,7 @@ void DrawBoardScreen() {
   }
 
   if (ClearEffectActive == 1)
-    for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(e.Sprite, e.X, e.Y, e.Alpha);
+    for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(FadeSprite(e), e.X, e.Y, FadeAlpha());
 }
 
 // The number stays in the sprite until the next call; the frame only shows the sprite.

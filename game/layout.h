@@ -2,6 +2,11 @@
 // TileSize, the board top, the bottom bar, the shape slots and the tray.
 #pragma once
 
+// A box on the screen: its top-left corner (X, Y) and its size W x H, in pixels.
+struct Box {
+  int X, Y, W, H;
+};
+
 // --- Aspect classes (AspectCode) ---
 constexpr int Aspect3x2 = 0;
 constexpr int Aspect4x3 = 1;
@@ -58,12 +63,11 @@ extern int BestBoxRightCapX, BestBoxRightCapY;
 // The pause button's hit box: strictly inside (PauseButtonX, PauseButtonX2) x (.., PauseButtonY2).
 extern int PauseButtonX2, PauseButtonY2;
 
-// The three shape slots, 0 left, 1 centre, 2 right. The layout sets the boxes; Shape and
-// Sprite belong to play.
+// The three shape slots, 0 left, 1 centre, 2 right. The layout sets the boxes; Shape belongs to
+// play.
 struct SlotRect {
   int X1, Y1, X2, Y2;
-  int Shape;   // shape offered, 0 for none
-  int Sprite;  // ShapeIconSprites[Shape], or 97 while dragged or empty
+  int Shape;  // shape offered, 0 for none
 };
 extern SlotRect Slots[3];
 

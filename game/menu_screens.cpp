@@ -9,6 +9,7 @@
 #include "game/languages.h"
 #include "game/log.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/settings_screen.h"

@@ -20,6 +20,7 @@
 #include "game/languages.h"
 #include "game/loop.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -113,16 +114,10 @@ class BoardScreenTest : public ::testing::TestWithParam<int> {
     OfferFixedShapes();
   }
 
-  void Fill(int column, int row, int kind) {
-    Board[column][row].Sprite = GemSprites[kind];
-    Board[column][row].Kind = kind;
-  }
+  void Fill(int column, int row, int kind) { Board[column][row].Kind = kind; }
   void OfferFixedShapes() {
     const int shapes[3] = {3, 5, 10};
-    for (int s = 0; s < 3; s++) {
-      Slots[s].Shape = shapes[s];
-      Slots[s].Sprite = ShapeIconSprites[shapes[s]];
-    }
+    for (int s = 0; s < 3; s++) Slots[s].Shape = shapes[s];
   }
   Image DrawnBoard() {
     DrawBoardScreen();
@@ -167,8 +162,10 @@ TEST_P(BoardScreenTest, TheCentreSlotShowsItsIconOpaque) {
     EXPECT_TRUE(SameBox(board, Grab(), s.X1, s.Y1, ButtonSize, ButtonSize));
   }
   // While its shape is dragged the slot shows the blank square in the panel colour.
-  Slots[1].Sprite = SpriteEmptySlot;
+  Dragging = 1;
+  DragSlot = 1;
   const Image blank = DrawnBoard();
+  Dragging = 0;
   EXPECT_EQ(blank.At(s.X1 + ButtonSize / 2, s.Y1 + ButtonSize / 2), 0x262320u);
 }
 
@@ -259,14 +256,14 @@ TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
     DrawSpriteOpaque(SpriteGradient, 0, 0);
     const Image gradient = Grab();
     const Piece pieces[] = {
-        {"frame top", SpriteFrameTop, FrameTopX, FrameTopY},
-        {"frame bottom", SpriteFrameBottom, FrameBottomX, FrameBottomY},
-        {"frame left", SpriteFrameRight, FrameLeftX, FrameLeftY},
-        {"frame right", SpriteFrameLeft, FrameRightX, FrameRightY},
-        {"corner top left", SpriteDecorTopLeft, CornerTopLeftX, CornerTopLeftY},
-        {"corner top right", SpriteDecorTopRight, CornerTopRightX, CornerTopRightY},
-        {"corner bottom left", SpriteDecorBottomLeft, CornerBottomLeftX, CornerBottomLeftY},
-        {"corner bottom right", SpriteDecorBottomRight, CornerBottomRightX, CornerBottomRightY},
+        {"frame top", SpriteFrameTop, Frame.Top.X, Frame.Top.Y},
+        {"frame bottom", SpriteFrameBottom, Frame.Bottom.X, Frame.Bottom.Y},
+        {"frame left", SpriteFrameRight, Frame.Left.X, Frame.Left.Y},
+        {"frame right", SpriteFrameLeft, Frame.Right.X, Frame.Right.Y},
+        {"corner top left", SpriteDecorTopLeft, Frame.TopLeft.X, Frame.TopLeft.Y},
+        {"corner top right", SpriteDecorTopRight, Frame.TopRight.X, Frame.TopRight.Y},
+        {"corner bottom left", SpriteDecorBottomLeft, Frame.BottomLeft.X, Frame.BottomLeft.Y},
+        {"corner bottom right", SpriteDecorBottomRight, Frame.BottomRight.X, Frame.BottomRight.Y},
         {"tray top", SpriteTrayTop, TrayTopEdgeX, TrayTopEdgeY},
         {"tray left", SpriteTrayLeft, TrayLeftEdgeX, TrayLeftEdgeY},
         {"tray right", SpriteTrayRight, TrayRightEdgeX, TrayRightEdgeY},
@@ -345,6 +342,14 @@ TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   const Cell& at = Board[4][3];
   Dragging = 1;
   DragShape = 11;
+  DragSlot = 1;
+  // The board as it shows without the drag: the dragged shape's slot blank all the same.
+  auto DrawWithoutTheDrag = [] {
+    Dragging = 0;
+    Slots[1].Shape = 0;
+    DrawBoardScreen();
+    Slots[1].Shape = 5;
+  };
   DragOffsetX = GetSpriteWidth(ShapeSprites[11]) / 2;
   DragOffsetY = GetSpriteHeight(ShapeSprites[11]) / 2;
   ASSERT_EQ(DragOffsetX, 3 * T / 2);
@@ -354,20 +359,19 @@ TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   SetMousePosition(at.X + DragOffsetX, at.Y + DragOffsetY);
   ASSERT_EQ(GetMouseX(), at.X + DragOffsetX);
   const Image dragged = DrawnBoard();
-  Dragging = 0;
-  DrawBoardScreen();
+  DrawWithoutTheDrag();
   DrawSpriteAlpha(ShapeSprites[11], at.X, at.Y);
   EXPECT_TRUE(SameBox(dragged, Grab(), 0, 0, ScreenWidth, ScreenHeight));
   EXPECT_GT(Compare(base, dragged, at.X, at.Y, 3 * T, 3 * T).inside, 0);
   Dragging = 1;
 
-  // A fading gem is drawn last, over the dragged shape, at the record's opacity; only while the
-  // effect is active.
-  ClearEffects.assign(1, ClearEffect{GemFxSprites[6], 6, at.X + T, at.Y + T, 255});
+  // A fading gem is drawn last, over the dragged shape, at the fade's opacity of its first and
+  // last frame; only while the effect is active.
+  ClearEffects.assign(1, ClearEffect{6, at.X + T, at.Y + T});
   std::vector<Image> fading;
-  for (int alpha : {255, 15}) {
+  for (auto [frame, alpha] : {std::pair{0, 255}, std::pair{15, 15}}) {
     SCOPED_TRACE(::testing::Message() << "alpha " << alpha);
-    ClearEffects[0].Alpha = alpha;
+    ClearEffectFrame = frame;
     ClearEffectActive = 1;
     fading.push_back(DrawnBoard());
     ClearEffectActive = 0;
@@ -384,8 +388,7 @@ TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   GameScreen = ScreenWindowed;
   const int wx = GetWindowMouseX(0), wy = GetWindowMouseY(0);
   const Image windowed = DrawnBoard();
-  Dragging = 0;
-  DrawBoardScreen();
+  DrawWithoutTheDrag();
   DrawSpriteAlpha(ShapeSprites[11], wx - DragOffsetX, wy - DragOffsetY);
   EXPECT_TRUE(SameBox(windowed, Grab(), 0, 0, ScreenWidth, ScreenHeight));
   if (wx == -1 && wy == -1) {

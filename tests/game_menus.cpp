@@ -23,6 +23,7 @@
 #include "game/colours.h"
 #include "game/menus.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"

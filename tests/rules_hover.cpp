@@ -19,7 +19,6 @@ const MenuScreen PauseScreen = {.Items = PauseMenuItems, .ItemCount = PauseMenuI
                                 .Hover = &PauseMenuHover, .ShowHover = HoverPauseMenu};
 const MenuScreen QuitScreen = {.Items = QuitMenuItems, .ItemCount = YesNoItemCount, .Hover = &QuitMenuHover,
                                .ShowHover = HoverQuitMenu};
-const MenuScreen PlayScreen = {.PointerStep = PauseButtonHover};
 
 using HoverRules = MenuBoxes;
 
@@ -116,26 +115,6 @@ TEST_F(HoverRules, EmptyLabelIsNeverHovered) {
     HoverStep(SizeScreen, x, 115);
     EXPECT_EQ(SizeMenuHover, 0) << x;
   }
-}
-
-// The pause button lights under the pointer while the game runs and nothing is dragged; a drag
-// over it and the ended game leave its picture alone.
-TEST_F(HoverRules, PauseButton) {
-  RunningGameWithPauseButton();
-
-  HoverStep(PlayScreen, 1015, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
-  HoverStep(PlayScreen, 1030, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
-
-  Dragging = 1;
-  HoverStep(PlayScreen, 1015, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton) << "a drag passing over the button leaves it unlit";
-  Dragging = 0;
-  HoverStep(PlayScreen, 1015, 35);
-  GameRunning = 0;
-  HoverStep(PlayScreen, -1, -1);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
 }
 
 }  // namespace
