@@ -48,7 +48,8 @@ int ItemUnderPointer(const MenuItem* items, int count, int x, int y) {
 
 // The button is lit from the pointer alone; the click tests the same box itself.
 bool InsidePauseButton(int x, int y) {
-  return PauseButtonX < x && x < PauseButtonX2 && PauseButtonY < y && y < PauseButtonY2;
+  const Box& b = BoardLayout.PauseButtonHit;
+  return b.X < x && x < b.X + b.W && b.Y < y && y < b.Y + b.H;
 }
 
 // The procedure runs only when the value changes, so a pointer resting on an item or off every

@@ -181,26 +181,26 @@ TEST_P(BoardScreenTest, SlotsAndPauseButtonHideWhatLiesUnderThem) {
   MakeGeneratedSprites();  // the gradient again, for the tests after this one
   EXPECT_FALSE(SameBox(over[0], over[1], 0, 0, ScreenWidth, ScreenHeight));
   EXPECT_TRUE(SameBox(over[0], over[1], Slots[1].X1, Slots[1].Y1, ButtonSize, ButtonSize));
-  EXPECT_TRUE(SameBox(over[0], over[1], PauseButtonX, PauseButtonY, T / 2 - 2, T / 2 - 2));
+  EXPECT_TRUE(SameBox(over[0], over[1], BoardLayout.PauseButton.Content.X, BoardLayout.PauseButton.Content.Y, T / 2 - 2, T / 2 - 2));
 }
 
 TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
   const Image base = DrawnBoard();
   const int small = T / 2 - 2;
   // Content is drawn opaque in the panel colour; its top row is clear of the text.
-  for (int x : {ModeBoxX + 5 * T / 4, ScoreBoxX + 3 * T / 4, BestBoxX + 3 * T / 4})
-    EXPECT_EQ(base.At(x, ScoreBoxY + 1), 0x262320u) << "x " << x;
+  for (int x : {BoardLayout.ModeBox.Content.X + 5 * T / 4, BoardLayout.ScoreBox.Content.X + 3 * T / 4, BoardLayout.BestBox.Content.X + 3 * T / 4})
+    EXPECT_EQ(base.At(x, BoardLayout.ScoreBox.Content.Y + 1), 0x262320u) << "x " << x;
 
   DrawScoreBox(88888);
   Image changed = DrawnBoard();
-  Diff d = Compare(base, changed, ScoreBoxX, ScoreBoxY, 3 * T / 2 - 2, small);
+  Diff d = Compare(base, changed, BoardLayout.ScoreBox.Content.X, BoardLayout.ScoreBox.Content.Y, 3 * T / 2 - 2, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
   DrawScoreBox(0);
 
   DrawBestBox(-4711);
   changed = DrawnBoard();
-  d = Compare(base, changed, BestBoxX, BestBoxY, 3 * T / 2 - 2, small);
+  d = Compare(base, changed, BoardLayout.BestBox.Content.X, BoardLayout.BestBox.Content.Y, 3 * T / 2 - 2, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
   DrawBestBox(0);
@@ -208,7 +208,7 @@ TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
 
   PauseButtonSprite = SpritePauseButtonLit;
   changed = DrawnBoard();
-  d = Compare(base, changed, PauseButtonX, PauseButtonY, small, small);
+  d = Compare(base, changed, BoardLayout.PauseButton.Content.X, BoardLayout.PauseButton.Content.Y, small, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
   PauseButtonSprite = SpritePauseButton;
@@ -219,7 +219,7 @@ TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
   Fill(3, 2, 4);
   OfferFixedShapes();
   changed = DrawnBoard();
-  d = Compare(base, changed, ModeBoxX, ModeBoxY, 5 * T / 2 - 2, small);
+  d = Compare(base, changed, BoardLayout.ModeBox.Content.X, BoardLayout.ModeBox.Content.Y, 5 * T / 2 - 2, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
 }
@@ -231,11 +231,14 @@ TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
 TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
   struct Piece {
     const char* name;
-    int sprite, x, y;
+    int sprite;
+    const Box& at;  // where the layout puts it, as large as its picture
   };
-  struct Box {
+  // The inside of a bar box, w wide between its edges.
+  struct Rim {
     const char* name;
-    int x0, w, top, bottom;
+    const BarBox& box;
+    int w;
   };
   // How much a pixel darkens the gradient under it, when it is the gradient under a shadow
   // (every channel the same fraction of the gradient's); -1 when it is anything else.
@@ -255,40 +258,52 @@ TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
     const Image board = DrawnBoard();
     DrawSpriteOpaque(SpriteGradient, 0, 0);
     const Image gradient = Grab();
+    const Layout& L = BoardLayout;
     const Piece pieces[] = {
-        {"frame top", SpriteFrameTop, Frame.Top.X, Frame.Top.Y},
-        {"frame bottom", SpriteFrameBottom, Frame.Bottom.X, Frame.Bottom.Y},
-        {"frame left", SpriteFrameRight, Frame.Left.X, Frame.Left.Y},
-        {"frame right", SpriteFrameLeft, Frame.Right.X, Frame.Right.Y},
-        {"corner top left", SpriteDecorTopLeft, Frame.TopLeft.X, Frame.TopLeft.Y},
-        {"corner top right", SpriteDecorTopRight, Frame.TopRight.X, Frame.TopRight.Y},
-        {"corner bottom left", SpriteDecorBottomLeft, Frame.BottomLeft.X, Frame.BottomLeft.Y},
-        {"corner bottom right", SpriteDecorBottomRight, Frame.BottomRight.X, Frame.BottomRight.Y},
-        {"tray top", SpriteTrayTop, TrayTopEdgeX, TrayTopEdgeY},
-        {"tray left", SpriteTrayLeft, TrayLeftEdgeX, TrayLeftEdgeY},
-        {"tray right", SpriteTrayRight, TrayRightEdgeX, TrayRightEdgeY},
-        {"tray corner left", SpriteDecorTopLeft, TrayCornerLeftX, TrayCornerLeftY},
-        {"tray corner right", SpriteDecorTopRight, TrayCornerRightX, TrayCornerRightY},
-        {"pause top", SpritePauseTopEdge, PauseButtonTopEdgeX, PauseButtonTopEdgeY},
-        {"pause bottom", SpritePauseBottomEdge, PauseButtonBottomEdgeX, PauseButtonBottomEdgeY},
-        {"pause left cap", SpriteCapLeft, PauseButtonLeftCapX, PauseButtonLeftCapY},
-        {"pause right cap", SpriteCapRight, PauseButtonRightCapX, PauseButtonRightCapY},
-        {"mode top", SpriteModeTopEdge, ModeBoxTopEdgeX, ModeBoxTopEdgeY},
-        {"mode bottom", SpriteModeBottomEdge, ModeBoxBottomEdgeX, ModeBoxBottomEdgeY},
-        {"mode left cap", SpriteCapLeft, ModeBoxLeftCapX, ModeBoxLeftCapY},
-        {"mode right cap", SpriteCapRight, ModeBoxRightCapX, ModeBoxRightCapY},
-        {"score top", SpriteScoreTopEdge, ScoreBoxTopEdgeX, ScoreBoxTopEdgeY},
-        {"score bottom", SpriteScoreBottomEdge, ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY},
-        {"score left cap", SpriteCapLeft, ScoreBoxLeftCapX, ScoreBoxLeftCapY},
-        {"score right cap", SpriteCapRight, ScoreBoxRightCapX, ScoreBoxRightCapY},
-        {"best top", SpriteScoreTopEdge, BestBoxTopEdgeX, BestBoxTopEdgeY},
-        {"best bottom", SpriteScoreBottomEdge, BestBoxBottomEdgeX, BestBoxBottomEdgeY},
-        {"best left cap", SpriteCapLeft, BestBoxLeftCapX, BestBoxLeftCapY},
-        {"best right cap", SpriteCapRight, BestBoxRightCapX, BestBoxRightCapY},
+        {"frame top", SpriteFrameTop, Frame.Top},
+        {"frame bottom", SpriteFrameBottom, Frame.Bottom},
+        {"frame left", SpriteFrameRight, Frame.Left},
+        {"frame right", SpriteFrameLeft, Frame.Right},
+        {"corner top left", SpriteDecorTopLeft, Frame.TopLeft},
+        {"corner top right", SpriteDecorTopRight, Frame.TopRight},
+        {"corner bottom left", SpriteDecorBottomLeft, Frame.BottomLeft},
+        {"corner bottom right", SpriteDecorBottomRight, Frame.BottomRight},
+        {"tray top", SpriteTrayTop, L.TrayTop},
+        {"tray left", SpriteTrayLeft, L.TrayLeft},
+        {"tray right", SpriteTrayRight, L.TrayRight},
+        {"tray corner left", SpriteDecorTopLeft, L.TrayCornerLeft},
+        {"tray corner right", SpriteDecorTopRight, L.TrayCornerRight},
+        {"pause top", SpritePauseTopEdge, L.PauseButton.TopEdge},
+        {"pause bottom", SpritePauseBottomEdge, L.PauseButton.BottomEdge},
+        {"pause left cap", SpriteCapLeft, L.PauseButton.LeftCap},
+        {"pause right cap", SpriteCapRight, L.PauseButton.RightCap},
+        {"mode top", SpriteModeTopEdge, L.ModeBox.TopEdge},
+        {"mode bottom", SpriteModeBottomEdge, L.ModeBox.BottomEdge},
+        {"mode left cap", SpriteCapLeft, L.ModeBox.LeftCap},
+        {"mode right cap", SpriteCapRight, L.ModeBox.RightCap},
+        {"score top", SpriteScoreTopEdge, L.ScoreBox.TopEdge},
+        {"score bottom", SpriteScoreBottomEdge, L.ScoreBox.BottomEdge},
+        {"score left cap", SpriteCapLeft, L.ScoreBox.LeftCap},
+        {"score right cap", SpriteCapRight, L.ScoreBox.RightCap},
+        {"best top", SpriteScoreTopEdge, L.BestBox.TopEdge},
+        {"best bottom", SpriteScoreBottomEdge, L.BestBox.BottomEdge},
+        {"best left cap", SpriteCapLeft, L.BestBox.LeftCap},
+        {"best right cap", SpriteCapRight, L.BestBox.RightCap},
     };
+    // The contents are opaque: only their sizes are the layout's.
+    const Piece contents[] = {{"pause", PauseButtonSprite, L.PauseButton.Content},
+                              {"mode", SpriteModeLabel, L.ModeBox.Content},
+                              {"score", SpriteScoreBox, L.ScoreBox.Content},
+                              {"best", SpriteBestBox, L.BestBox.Content}};
+    for (const Piece& p : contents) {
+      EXPECT_EQ(GetSpriteWidth(p.sprite), p.at.W) << p.name;
+      EXPECT_EQ(GetSpriteHeight(p.sprite), p.at.H) << p.name;
+    }
     int compared = 0;
     for (const Piece& p : pieces) {
       const int w = GetSpriteWidth(p.sprite), h = GetSpriteHeight(p.sprite);
+      EXPECT_EQ(w, p.at.W) << p.name;
+      EXPECT_EQ(h, p.at.H) << p.name;
       ASSERT_GT(w, 0) << p.name;
       int worstX = 0, worstY = 0;
       double worst = 0;
@@ -308,31 +323,32 @@ TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
         if (jump > worst) worst = jump, worstX = xi, worstY = yi;
       };
       for (int i = 0; i < w; i++) {
-        Across(p.x + i, p.y - 1, 0, 1);
-        Across(p.x + i, p.y + h - 1, 0, 1);
+        Across(p.at.X + i, p.at.Y - 1, 0, 1);
+        Across(p.at.X + i, p.at.Y + h - 1, 0, 1);
       }
       for (int i = 0; i < h; i++) {
-        Across(p.x - 1, p.y + i, 1, 0);
-        Across(p.x + w - 1, p.y + i, 1, 0);
+        Across(p.at.X - 1, p.at.Y + i, 1, 0);
+        Across(p.at.X + w - 1, p.at.Y + i, 1, 0);
       }
       EXPECT_LE(worst, 0.04) << p.name << " on board size " << size << ": a step of " << worst
                              << " in brightness at (" << worstX << ", " << worstY << ")";
     }
     EXPECT_GT(compared, 1000) << "the probes see the gradient beside the pieces";
 
-    const Box boxes[] = {
-        {"pause", PauseButtonTopEdgeX, T / 2, PauseButtonTopEdgeY + T / 2, PauseButtonBottomEdgeY},
-        {"mode", ModeBoxTopEdgeX, 5 * T / 2, ModeBoxTopEdgeY + T / 2, ModeBoxBottomEdgeY},
-        {"score", ScoreBoxTopEdgeX, 3 * T / 2, ScoreBoxTopEdgeY + T / 2, ScoreBoxBottomEdgeY},
-        {"best", BestBoxTopEdgeX, 3 * T / 2, BestBoxTopEdgeY + T / 2, BestBoxBottomEdgeY},
+    const Rim rims[] = {
+        {"pause", L.PauseButton, T / 2},
+        {"mode", L.ModeBox, 5 * T / 2},
+        {"score", L.ScoreBox, 3 * T / 2},
+        {"best", L.BestBox, 3 * T / 2},
     };
-    for (const Box& b : boxes) {
+    for (const Rim& r : rims) {
+      const int x0 = r.box.TopEdge.X, top = r.box.TopEdge.Y + T / 2, bottom = r.box.BottomEdge.Y;
       int off = 0;
-      for (int x = b.x0; x < b.x0 + b.w; x++)
-        off += (board.At(x, b.top) != 0x262320u) + (board.At(x, b.bottom - 1) != 0x262320u);
-      for (int y = b.top; y < b.bottom; y++)
-        off += (board.At(b.x0, y) != 0x262320u) + (board.At(b.x0 + b.w - 1, y) != 0x262320u);
-      EXPECT_EQ(off, 0) << b.name << " box on board size " << size << ": rim pixels not in the panel colour";
+      for (int x = x0; x < x0 + r.w; x++)
+        off += (board.At(x, top) != 0x262320u) + (board.At(x, bottom - 1) != 0x262320u);
+      for (int y = top; y < bottom; y++)
+        off += (board.At(x0, y) != 0x262320u) + (board.At(x0 + r.w - 1, y) != 0x262320u);
+      EXPECT_EQ(off, 0) << r.name << " box on board size " << size << ": rim pixels not in the panel colour";
     }
   }
 }

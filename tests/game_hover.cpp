@@ -22,10 +22,7 @@ class HoverTest : public MenuBoxes {
 
   // A game running with nothing dragged, its pause button unlit in the box 1000..1030 x 20..50.
   static void RunningGameWithPauseButton() {
-    PauseButtonX = 1000;
-    PauseButtonY = 20;
-    PauseButtonX2 = 1030;
-    PauseButtonY2 = 50;
+    BoardLayout.PauseButtonHit = {1000, 20, 30, 30};
     GameRunning = 1;
     Dragging = 0;
     PauseButtonSprite = SpritePauseButton;
