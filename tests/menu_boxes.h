@@ -1,5 +1,5 @@
 // Menu item boxes set up by hand: the main menu as rows of boxes with no item lit, the checks of
-// which item shows its highlighted sprite, and a running game's pause button. Shared by the hover rules' tests and the front end's.
+// which item shows its highlighted sprite. Shared by the hover step's tests and the clicks'.
 #pragma once
 #include <gtest/gtest.h>
 
