@@ -163,7 +163,7 @@ class GameInProcess : public ::testing::Environment {
   std::copy(std::begin(HelpItems), std::end(HelpItems), out.help);
   std::copy(std::begin(CreditsItems), std::end(CreditsItems), out.credits);
   std::copy(std::begin(SettingsItems), std::end(SettingsItems), out.settings);
-  out.mainPanelY = MainPanelY;
+  out.mainPanelY = Panels.Main.Y;
   return true;
 }
 
