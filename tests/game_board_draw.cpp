@@ -353,6 +353,28 @@ TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
   }
 }
 
+// A pick-up holds the shape's picture by its middle, and the drop anchors the shape where the
+// picture's corner is: the pointer less those offsets, across and down.
+TEST_P(BoardScreenTest, APickUpHoldsTheShapeByItsMiddleAndTheDropByItsCorner) {
+  struct Case {
+    int shape, columns, rows;
+  };
+  for (const Case c : {Case{5, 1, 4}, Case{3, 3, 2}, Case{11, 3, 3}}) {
+    SCOPED_TRACE(::testing::Message() << "shape " << c.shape);
+    StartNewGame();
+    Slots[0].Shape = c.shape;
+    PickUpShape((Slots[0].X1 + Slots[0].X2) / 2, (Slots[0].Y1 + Slots[0].Y2) / 2);
+    ASSERT_EQ(Dragging, 1);
+    EXPECT_EQ(DragOffsetX, c.columns * T / 2);
+    EXPECT_EQ(DragOffsetY, c.rows * T / 2);
+    DropShapeAtPointer(Board[2][1].X + DragOffsetX, Board[2][1].Y + DragOffsetY);
+    EXPECT_EQ(Dragging, 0);
+    int filled = 0;
+    for (const ShapeCell& cell : ShapeCells[c.shape]) filled += Board[2 + cell.DX][1 + cell.DY].Kind == c.shape;
+    EXPECT_EQ(filled, static_cast<int>(ShapeCells[c.shape].size()));
+  }
+}
+
 TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   const Image base = DrawnBoard();
   const Cell& at = Board[4][3];
