@@ -17,6 +17,7 @@
 
 #include "platform/screen/cursor_file.h"
 #include "platform/pack/pack.h"
+#include "tests/sound_bands.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ struct SoundInfo {
   long rate = 0;
   double seconds = 0;
   double peak = 0;  // of the decoded 16-bit samples, 1.0 = full scale
+  sound_bands::Stereo pcm;
 };
 
 SoundInfo DecodeOgg(const uint8_t* data, size_t size) {
@@ -178,8 +180,12 @@ SoundInfo DecodeOgg(const uint8_t* data, size_t size) {
   int peak = 0;
   while ((n = ov_read(&vf, pcm, sizeof pcm, 0, 2, 1, &section)) > 0) {
     const int16_t* v = reinterpret_cast<const int16_t*>(pcm);
-    for (long i = 0; i < n / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(v[i])));
+    for (long i = 0; i < n / 2; ++i) {
+      peak = std::max(peak, std::abs(static_cast<int>(v[i])));
+      s.pcm.samples.push_back(v[i] / 32768.0f);
+    }
   }
+  s.pcm.rate = static_cast<int>(s.rate);
   s.ok = n == 0;
   s.peak = peak / 32768.0;
   ov_clear(&vf);
@@ -286,6 +292,91 @@ TEST_F(DataPack, SoundsDecodeWithHeadroomAndMusicLoopsLastAMinuteOrSo) {
     } else {
       EXPECT_LE(s.seconds, 4);
     }
+  }
+}
+
+// --- The balance of the sounds, measured as sound_bands.h does: levels in dB below full scale ---
+
+class DataSounds : public DataPack {
+ protected:
+  sound_bands::Stereo Decoded(const std::string& name) {
+    int got = 0;
+    const std::vector<uint8_t> bytes = Extract({name, Sound}, &got);
+    SoundInfo s = DecodeOgg(bytes.data(), bytes.size());
+    EXPECT_TRUE(s.ok) << name;
+    return std::move(s.pcm);
+  }
+};
+
+// Each track's last bar runs on into its first as one bar runs into the next: the last bar has
+// the first's level, overall and in the bands where the drums and the top of the mix live (a
+// groove with a fill cut to a sparse intro is a jump of 8 dB and more there).
+TEST_F(DataSounds, MusicLoopsRunOnAcrossTheSeam) {
+  const struct {
+    const char* name;
+    double bar;  // seconds
+  } tracks[] = {{"music1.ogg", 3.0}, {"music2.ogg", 4 * 60.0 / 112}};
+  for (const auto& t : tracks) {
+    SCOPED_TRACE(t.name);
+    const sound_bands::Stereo pcm = Decoded(t.name);
+    const size_t n = pcm.Frames(), bar = static_cast<size_t>(t.bar * pcm.rate);
+    ASSERT_GT(n, 4 * bar);
+    const sound_bands::Levels last = Measure(sound_bands::Spectrum(pcm, n - bar, bar));
+    const sound_bands::Levels first = Measure(sound_bands::Spectrum(pcm, 0, bar));
+    EXPECT_NEAR(last.rms, first.rms, 3.0);
+    EXPECT_NEAR(last.presence, first.presence, 3.0);
+    EXPECT_NEAR(last.top, first.top, 4.0);
+  }
+}
+
+// The music neither booms nor hides its middle: below 150 Hz at most 3 dB above the band of
+// 500 Hz to 2 kHz (and not gone), 2 to 8 kHz at most 10 dB below it.
+TEST_F(DataSounds, MusicIsBalancedForSmallSpeakersAndHeadphones) {
+  for (const char* name : {"music1.ogg", "music2.ogg"}) {
+    SCOPED_TRACE(name);
+    const sound_bands::Stereo pcm = Decoded(name);
+    const sound_bands::Levels l = Measure(sound_bands::Spectrum(pcm, 0, pcm.Frames()));
+    EXPECT_LE(l.low - l.mid, 3.0);
+    EXPECT_GE(l.low - l.mid, -10.0);
+    EXPECT_GE(l.presence - l.mid, -10.0);
+  }
+}
+
+// The reject sound follows every failed drop: it is at least 2 dB under the loudest other effect
+// and not lost under the quietest. The game-over bells are carried by 500 Hz to 4 kHz (at least
+// 63 % of their power there, and 2 to 8 kHz not more than 15 dB under 500 Hz to 2 kHz). The
+// chimes ring without glassy partials: in the first 200 ms of each chime, above 10 kHz at least
+// 25 dB and above 18 kHz at least 45 dB under the whole.
+TEST_F(DataSounds, EffectsSitAtTheirLevelsAndInTheirBands) {
+  double loudest = -200, quietest = 0;
+  for (const char* name : {"coin_ring_quarnel_item_02.ogg", "chime_bell_positive_ring_01.ogg",
+                           "game_over_dark_bell_chime_01.ogg", "points_ticker_bonus_score_reward_single_05.ogg",
+                           "ui_menu_popup_01.ogg"}) {
+    const sound_bands::Stereo pcm = Decoded(name);
+    const double rms = sound_bands::Rms(pcm, 0, pcm.Frames());
+    loudest = std::max(loudest, rms);
+    quietest = std::min(quietest, rms);
+  }
+  const sound_bands::Stereo reject = Decoded("collect_item_hurry_out_of_time_01.ogg");
+  const double rms = sound_bands::Rms(reject, 0, reject.Frames());
+  EXPECT_LE(rms, loudest - 2.0);
+  EXPECT_GE(rms, quietest - 6.0);
+
+  const sound_bands::Stereo over = Decoded("game_over_dark_bell_chime_01.ogg");
+  const sound_bands::Spectrum whole(over, 0, over.Frames());
+  EXPECT_GE(whole.Band(500, 4000) - whole.Total(), -2.0);
+  EXPECT_GE(whole.Band(2000, 8000) - whole.Band(500, 2000), -15.0);
+
+  const struct {
+    const char* name;
+    double onset;  // seconds: the new best's ticker ends in its chord
+  } chimes[] = {{"chime_bell_positive_ring_01.ogg", 0}, {"points_ticker_bonus_score_reward_single_05.ogg", 0.78}};
+  for (const auto& c : chimes) {
+    SCOPED_TRACE(c.name);
+    const sound_bands::Stereo pcm = Decoded(c.name);
+    const sound_bands::Spectrum start(pcm, static_cast<size_t>(c.onset * pcm.rate), pcm.rate / 5);
+    EXPECT_LE(start.Band(10000, 1e9) - start.Total(), -25.0);
+    EXPECT_LE(start.Band(18000, 1e9) - start.Total(), -45.0);
   }
 }
 

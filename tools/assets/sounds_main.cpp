@@ -16,6 +16,16 @@ namespace {
 
 using namespace synth;
 
+// The music's last step before its level is set: the low end below about 100 Hz taken back
+// (it only muddies headphones and is lost on small speakers) and the presence band of 1 to
+// 4 kHz lifted, where small speakers and the ear are at their best.
+void ShapeForSmallSpeakers(Mix& m) {
+  Filter(m, HighPassAt(38));
+  Filter(m, LowShelfAt(130, -10));
+  Filter(m, PeakAt(2500, 6, 0.7));
+  Filter(m, HighShelfAt(4000, 3));
+}
+
 // Chord tones as MIDI notes.
 struct Chord {
   int root;        // bass note
@@ -59,15 +69,17 @@ Mix MenuTheme() {
     }
   }
   Reverb(m, 0.55, 2.2);
+  ShapeForSmallSpeakers(m);
   Normalise(m, 0.5);
   return m;
 }
 
 // The game theme: livelier, 112 beats a minute, drums, bass, plucked arpeggio and a lead;
 // 28 bars = 60 s. The groove changes every eight bars so that a long game does not hear one
-// bar over and over: closed eighths at first, then busier sixteenths with an open hat, a
-// breath without drums (bars 17 to 20), a sparse half-time passage and a last round that
-// ends in a fill leading back to the start.
+// bar over and over: a sparse two-bar intro (kick, off-beat hats, pads) whose fill leads into
+// closed eighths, then busier sixteenths with an open hat, a breath without drums (bars 17 to
+// 20), a sparse half-time passage and a last round that thins out again into the intro's
+// texture, so that the end runs on into the beginning as one four-bar passage.
 Mix GameTheme() {
   const double beat = 60.0 / 112, bar = 4 * beat, six = beat / 4;
   const int bars = 28;
@@ -90,18 +102,19 @@ Mix GameTheme() {
     const Chord& c = chords[b % 4];
     const double t0 = b * bar;
     const bool breath = b >= 16 && b < 20;
-    const bool intro = b < 2;
+    const bool outro = b >= bars - 2;
+    const bool sparse = b < 2 || outro;         // the intro's drums: kick and off-beat hats
     const bool busy = b >= 8 && b < 16;         // sixteenth hats and an open hat
     const bool halfTime = b >= 20 && b < 24;    // sparse: hats on the beats, one snare
-    const bool fill = b == bars - 1;            // the last bar leads back into the first
+    const bool fill = b == 1;                   // the intro's last bar leads into the groove
     // Drums.
     if (!breath) {
       for (int q = 0; q < 4; ++q) {
         if (q == 0 || (q == 2 && !halfTime)) Kick(m, t0 + q * beat, 0.55);
-        if (intro) continue;
-        if (halfTime ? q == 2 : (q == 1 || q == 3) && !(fill && q == 3)) Snare(m, t0 + q * beat, 0.22, noise);
+        if (sparse) continue;
+        if (halfTime ? q == 2 : q == 1 || q == 3) Snare(m, t0 + q * beat, 0.22, noise);
       }
-      if (!intro && !halfTime) Kick(m, t0 + 2.5 * beat, 0.35);
+      if (!sparse && !halfTime) Kick(m, t0 + 2.5 * beat, 0.35);
       if (halfTime && b % 2 == 1) Kick(m, t0 + 3.5 * beat, 0.3);
       if (fill)
         for (int s16 = 0; s16 < 4; ++s16) Snare(m, t0 + 3 * beat + s16 * six, 0.08 + 0.04 * s16, noise);
@@ -109,9 +122,9 @@ Mix GameTheme() {
       const int steps = busy ? 16 : (halfTime ? 4 : 8);
       for (int e = 0; e < steps; ++e) {
         const double step = bar / steps, at = t0 + e * step;
-        if (intro && e % 2 == 0) continue;            // the intro hats only the off-beats
+        if (sparse && e % 2 == 0) continue;            // the intro hats only the off-beats
         const bool accent = busy ? e % 4 == 2 : e % 2 == 1;
-        const bool open = (busy && e == 14 && b % 2 == 1) || (b >= 24 && e == 7 && !fill);
+        const bool open = (busy && e == 14 && b % 2 == 1) || (b >= 24 && e == 7 && !sparse);
         const double gain = (accent ? 0.075 : 0.045) * (0.85 + 0.3 * noise.Uniform());
         Hat(m, at, open ? gain * 0.8 : gain, e % 2 ? 0.4 : -0.3, noise, open ? 0.11 : (halfTime ? 0.05 : 0.022));
       }
@@ -129,12 +142,12 @@ Mix GameTheme() {
       const int note = c.tones[pattern[s16]] + 12;
       Pluck(m, t0 + s16 * six, Midi(note), 0.16, breath ? 0.10 : 0.07, s16 % 2 ? 0.5 : -0.5);
     }
-    // Pads under the breath, the half-time passage and the last round.
-    if (breath || b >= 20)
+    // Pads under the intro, the breath, the half-time passage and the last round.
+    if (sparse || breath || b >= 20)
       for (int i = 0; i < 4; ++i) Pad(m, t0, Midi(c.tones[i]), bar, halfTime ? 0.08 : 0.07, -0.6 + i * 0.4);
     // A lead phrase in every other bar after the intro: a few notes of the scale, chosen by
     // the fixed seed, landing on a chord tone.
-    if (!intro && b % 2 == 0 && !breath) {
+    if (!sparse && b % 2 == 0 && !breath) {
       int pos = noise.Below(5);
       for (int n = 0; n < 6; ++n) {
         const double at = t0 + n * beat * 0.75;
@@ -143,8 +156,11 @@ Mix GameTheme() {
       }
       Bell(m, t0 + 4.5 * beat, Midi(c.tones[3] + 12), 0.8, 0.09, 0.15, 1.0, 0.8);
     }
+    // The last phrase comes to rest at the start of the outro.
+    if (b == bars - 2) Bell(m, t0, Midi(c.tones[1] + 12), 0.9, 0.09, 0.15, 1.0, 0.8);
   }
   Reverb(m, 0.3, 1.4);
+  ShapeForSmallSpeakers(m);
   Normalise(m, 0.5);
   return m;
 }
@@ -177,34 +193,50 @@ Mix Place() {
   return m;
 }
 
+// The chimes' bells: their modulation index falls with their pitch, so the sidebands of the
+// higher notes stay below about 10 kHz, and a steep low-pass takes the rest off: bright, but
+// not glassy.
+void Chime(Mix& m, double start, double freq, double decay, double gain, double pan, double index) {
+  Bell(m, start, freq, decay, gain, pan, 3.5, index * std::min(1.0, 1200 / freq));
+}
+void SoftenAbove(Mix& m, double hz) {
+  Filter(m, LowPassAt(hz, 0.54));
+  Filter(m, LowPassAt(hz, 1.31));
+}
+
 // A bright rising chime for cleared lines.
 Mix LinesCleared() {
   Mix m = Effect(1.8);
   const int notes[5] = {84, 88, 91, 96, 100};
-  for (int i = 0; i < 5; ++i)
-    Bell(m, i * 0.05, Midi(notes[i]), 0.28, 0.3, -0.4 + i * 0.2, 3.5, 1.8);
+  for (int i = 0; i < 5; ++i) Chime(m, i * 0.05, Midi(notes[i]), 0.28, 0.3, -0.4 + i * 0.2, 1.8);
+  SoftenAbove(m, 8000);
   Finish(m, 0.35, 0.65);
   return m;
 }
 
-// A soft reject blip: two falling, muffled tones.
+// A soft reject blip: two falling, muffled tones, well below the other effects, since it
+// follows every failed drop.
 Mix Reject() {
   Mix m = Effect(0.32);
   Blip(m, 0, 330, 290, 0.12, 0.6, 0, 0.6);
   Blip(m, 0.12, 262, 196, 0.18, 0.6, 0, 0.6);
   LowPass(m, 1800);
-  Finish(m, 0, 0.55);
+  Finish(m, 0, 0.31);
   return m;
 }
 
-// A dark bell for a game without a new best: a low minor chord of slow bells.
+// A dark bell for a game without a new best: a minor chord of slow, inharmonic bells falling
+// from its top, set where small speakers play (fundamentals from 523 Hz, partials up to about
+// 4 kHz), over a quiet root an octave below for weight.
 Mix GameOver() {
   Mix m = Effect(3.2);
-  Bell(m, 0, Midi(45), 0.7, 0.4, -0.2, 1.4, 2.5);
-  Bell(m, 0.01, Midi(45) * 1.003, 0.7, 0.3, 0.2, 1.4, 2.5);
-  Bell(m, 0.18, Midi(48), 0.6, 0.25, 0.3, 1.4, 2.0);
-  Bell(m, 0.36, Midi(52), 0.55, 0.22, -0.3, 1.4, 2.0);
-  LowPass(m, 2500);
+  Bell(m, 0, Midi(69), 0.8, 0.16, 0, 1.4, 2.0);
+  Bell(m, 0, Midi(81), 0.7, 0.3, -0.2, 1.4, 2.5);
+  Bell(m, 0.01, Midi(81) * 1.003, 0.7, 0.22, 0.2, 1.4, 2.5);
+  Bell(m, 0.18, Midi(76), 0.7, 0.3, 0.3, 1.4, 2.2);
+  Bell(m, 0.36, Midi(72), 0.75, 0.32, -0.3, 1.4, 2.2);
+  Filter(m, HighPassAt(250));
+  Filter(m, LowPassAt(4500));
   Finish(m, 0.5, 0.65);
   return m;
 }
@@ -219,7 +251,8 @@ Mix NewBest() {
   }
   const double end = ticks * 0.065;
   const int chord[3] = {91, 95, 98};
-  for (int i = 0; i < 3; ++i) Bell(m, end + i * 0.02, Midi(chord[i]), 0.25, 0.3, -0.3 + i * 0.3, 3.5, 1.5);
+  for (int i = 0; i < 3; ++i) Chime(m, end + i * 0.02, Midi(chord[i]), 0.25, 0.3, -0.3 + i * 0.3, 1.5);
+  SoftenAbove(m, 8000);
   Finish(m, 0.3, 0.65);
   return m;
 }

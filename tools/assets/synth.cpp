@@ -54,6 +54,18 @@ void PanGains(double pan, double& l, double& r) {
 
 int64_t Frame(double seconds) { return static_cast<int64_t>(std::llround(seconds * kRate)); }
 
+// Runs `step` over every sample of one channel; on a loop it goes round twice and keeps the
+// second pass, so the state at the start is the one the end leaves.
+template <typename Step>
+void RunChannel(std::vector<float>& x, bool loop, Step step) {
+  const int rounds = loop ? 2 : 1;
+  for (int round = 0; round < rounds; ++round)
+    for (float& v : x) {
+      const double y = step(static_cast<double>(v));
+      if (round == rounds - 1) v = static_cast<float>(y);
+    }
+}
+
 }  // namespace
 
 double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
@@ -118,7 +130,10 @@ void Bass(Mix& m, double start, double freq, double length, double gain) {
     const double t = static_cast<double>(i) / kRate;
     double env = std::min(1.0, i / attack) * std::exp(-t / (length * 1.5));
     if (t > length) env *= std::max(0.0, 1 - (t - length) / 0.08);
-    const double v = gain * env * (Sin(freq * t) + 0.3 * Sin(2 * freq * t) + 0.1 * Sin(3 * freq * t));
+    // Upper harmonics carry the line on speakers that cannot play its fundamental.
+    const double v = gain * env *
+                     (Sin(freq * t) + 0.45 * Sin(2 * freq * t) + 0.25 * Sin(3 * freq * t) +
+                      0.12 * Sin(4 * freq * t));
     m.Add(s0 + i, v * 0.7071, v * 0.7071);
   }
 }
@@ -131,7 +146,9 @@ void Kick(Mix& m, double start, double gain) {
     const double f = 45 + 95 * std::exp(-t / 0.035);
     phase += f / kRate;
     const double env = std::exp(-t / 0.12) * std::min(1.0, i / 40.0) * (1 - static_cast<double>(i) / n);
-    const double v = gain * env * Sin(phase);
+    // A short beater tick over the thump, so the kick is felt on small speakers too.
+    const double tick = 0.12 * std::exp(-t / 0.006) * Sin(2800 * t);
+    const double v = gain * (env * Sin(phase) + tick);
     m.Add(s0 + i, v * 0.7071, v * 0.7071);
   }
 }
@@ -225,18 +242,13 @@ void ReverbChannel(std::vector<float>& x, double wet, double room, bool loop, in
   for (int d : combs) c.emplace_back(d + spread, room, 0.3);
   std::vector<Allpass> a;
   for (int d : passes) a.emplace_back(d + spread);
-  const size_t n = x.size();
-  std::vector<float> out(n);
-  const int rounds = loop ? 2 : 1;
-  for (int round = 0; round < rounds; ++round)
-    for (size_t i = 0; i < n; ++i) {
-      const double in = x[i] * 0.05;
-      double s = 0;
-      for (Comb& comb : c) s += comb.Run(in);
-      for (Allpass& ap : a) s = ap.Run(s);
-      if (round == rounds - 1) out[i] = static_cast<float>(x[i] + wet * s);
-    }
-  x.swap(out);
+  RunChannel(x, loop, [&](double v) {
+    const double in = v * 0.05;
+    double s = 0;
+    for (Comb& comb : c) s += comb.Run(in);
+    for (Allpass& ap : a) s = ap.Run(s);
+    return v + wet * s;
+  });
 }
 
 }  // namespace
@@ -252,12 +264,65 @@ void LowPass(Mix& m, double cutoff) {
   const double k = 1 - std::exp(-kTau * cutoff / kRate);
   for (auto* ch : {&m.left, &m.right}) {
     double y = 0;
-    const int rounds = m.loop ? 2 : 1;  // on a loop, start the filter from the end's state
-    for (int round = 0; round < rounds; ++round)
-      for (size_t i = 0; i < ch->size(); ++i) {
-        y += k * ((*ch)[i] - y);
-        if (round == rounds - 1) (*ch)[i] = static_cast<float>(y);
-      }
+    RunChannel(*ch, m.loop, [&](double x) { return y += k * (x - y); });
+  }
+}
+
+namespace {
+
+// The cookbook forms: w is the centre or corner in radians a sample, and every section is
+// divided through by its a0.
+Biquad Normalised(double b0, double b1, double b2, double a0, double a1, double a2) {
+  return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+}
+double Omega(double hz) { return kTau * hz / kRate; }
+
+}  // namespace
+
+Biquad HighPassAt(double hz, double q) {
+  const double w = Omega(hz), c = std::cos(w), alpha = std::sin(w) / (2 * q);
+  return Normalised((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+Biquad LowPassAt(double hz, double q) {
+  const double w = Omega(hz), c = std::cos(w), alpha = std::sin(w) / (2 * q);
+  return Normalised((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+// Shelves with a slope of 1 (the steepest without a bump).
+Biquad LowShelfAt(double hz, double gainDb) {
+  const double a = std::pow(10.0, gainDb / 40), w = Omega(hz), c = std::cos(w);
+  const double beta = std::sin(w) * std::sqrt(2 * a);  // 2 sqrt(A) alpha at a slope of 1
+  return Normalised(a * ((a + 1) - (a - 1) * c + beta), 2 * a * ((a - 1) - (a + 1) * c),
+                    a * ((a + 1) - (a - 1) * c - beta), (a + 1) + (a - 1) * c + beta,
+                    -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - beta);
+}
+
+Biquad HighShelfAt(double hz, double gainDb) {
+  const double a = std::pow(10.0, gainDb / 40), w = Omega(hz), c = std::cos(w);
+  const double beta = std::sin(w) * std::sqrt(2 * a);
+  return Normalised(a * ((a + 1) + (a - 1) * c + beta), -2 * a * ((a - 1) + (a + 1) * c),
+                    a * ((a + 1) + (a - 1) * c - beta), (a + 1) - (a - 1) * c + beta,
+                    2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - beta);
+}
+
+Biquad PeakAt(double hz, double gainDb, double q) {
+  const double a = std::pow(10.0, gainDb / 40), w = Omega(hz), c = std::cos(w);
+  const double alpha = std::sin(w) / (2 * q);
+  return Normalised(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
+}
+
+void Filter(Mix& m, const Biquad& f) {
+  for (auto* ch : {&m.left, &m.right}) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    RunChannel(*ch, m.loop, [&](double x) {
+      const double y = f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      return y;
+    });
   }
 }
 

@@ -73,6 +73,23 @@ void Reverb(Mix& m, double wet, double roomSeconds);
 // A gentle one-pole low-pass over the whole buffer.
 void LowPass(Mix& m, double cutoff);
 
+// A second-order filter section: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+};
+// Sections for shaping a mix (the usual analogue prototypes, bilinear-transformed): a high-pass
+// that takes the rumble off, shelves that lift or lower everything below or above `hz`, a bell
+// that lifts or lowers a band around `hz` (`q` its sharpness) and a low-pass.
+Biquad HighPassAt(double hz, double q = 0.7071);
+Biquad LowPassAt(double hz, double q = 0.7071);
+Biquad LowShelfAt(double hz, double gainDb);
+Biquad HighShelfAt(double hz, double gainDb);
+Biquad PeakAt(double hz, double gainDb, double q);
+
+// Runs a section over the whole buffer, both channels; on a loop the filter starts from the state
+// the end leaves it in, so the seam joins as if the track had played round once already.
+void Filter(Mix& m, const Biquad& section);
+
 // Scales the buffer so that its highest peak is `peak` (linear, below 1).
 void Normalise(Mix& m, double peak);
 
