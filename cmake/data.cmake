@@ -1,5 +1,5 @@
 # The game data, made at build time from the sources in tools/assets/ and data/: the pictures,
-# sounds and font packed into "Lumivex.data", the language archive "Lumivex.languages", the
+# sounds and the two faces of the font packed into "Lumivex.data", the language archive "Lumivex.languages", the
 # pointer "Lumivex.pointer" and the font's licence, all in the game folder; and a contact
 # sheet of every picture in the build folder for review.
 if(LUMIVEX_FUZZ)
@@ -90,12 +90,13 @@ if(NOT LUMIVEX_PYTHON)
   find_program(LUMIVEX_PYTHON NAMES python3 REQUIRED)
 endif()
 add_custom_command(
-  OUTPUT ${LUMIVEX_DATA_STAGE}/TimeandSpace-Regular.ttf ${LUMIVEX_GAME_DIR}/${LUMIVEX_FONT_LICENCE_NAME}
+  OUTPUT ${LUMIVEX_DATA_STAGE}/TimeandSpace-Regular.ttf ${LUMIVEX_DATA_STAGE}/TimeandSpace-Bold.ttf
+    ${LUMIVEX_GAME_DIR}/${LUMIVEX_FONT_LICENCE_NAME}
   COMMAND ${LUMIVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/assets/rename_font.py
-    ${LUMIVEX_FONT_SOURCE} ${LUMIVEX_DATA_STAGE}/TimeandSpace-Regular.ttf
+    ${LUMIVEX_FONT_SOURCE} ${LUMIVEX_FONT_BOLD} ${LUMIVEX_DATA_STAGE}
     ${LUMIVEX_FONT_COPYRIGHT} ${LUMIVEX_GAME_DIR}/${LUMIVEX_FONT_LICENCE_NAME}
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/assets/rename_font.py ${LUMIVEX_FONT_SOURCE}
-  COMMENT "Renaming the font"
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/assets/rename_font.py ${LUMIVEX_FONT_SOURCE} ${LUMIVEX_FONT_BOLD}
+  COMMENT "Renaming the fonts"
   VERBATIM)
 
 # The language archive: the language files and their flags.
@@ -122,8 +123,9 @@ set(LUMIVEX_DATA_OUTPUTS ${LUMIVEX_GAME_DIR}/Lumivex.languages ${LUMIVEX_GAME_DI
 
 # The pack comes last: its tool belongs to the pack service, described in a later area file.
 function(lumivex_data_pack)
-  set(pack_entries "TimeandSpace-Regular.ttf=${LUMIVEX_DATA_STAGE}/TimeandSpace-Regular.ttf")
-  set(pack_inputs ${LUMIVEX_DATA_STAGE}/TimeandSpace-Regular.ttf)
+  set(pack_entries "TimeandSpace-Regular.ttf=${LUMIVEX_DATA_STAGE}/TimeandSpace-Regular.ttf"
+    "TimeandSpace-Bold.ttf=${LUMIVEX_DATA_STAGE}/TimeandSpace-Bold.ttf")
+  set(pack_inputs ${LUMIVEX_DATA_STAGE}/TimeandSpace-Regular.ttf ${LUMIVEX_DATA_STAGE}/TimeandSpace-Bold.ttf)
   foreach(e ${LUMIVEX_SOUNDS} ${LUMIVEX_PICTURES})
     list(APPEND pack_entries "${e}=${LUMIVEX_DATA_STAGE}/${e}")
     list(APPEND pack_inputs "${LUMIVEX_DATA_STAGE}/${e}")
@@ -143,7 +145,7 @@ function(lumivex_data_pack)
   add_custom_target(lumivex-data ALL DEPENDS ${outputs})
 
   if(TARGET lumivex-pack)
-    set(entries TimeandSpace-Regular.ttf ${LUMIVEX_SOUNDS} ${LUMIVEX_PICTURES})
+    set(entries TimeandSpace-Regular.ttf TimeandSpace-Bold.ttf ${LUMIVEX_SOUNDS} ${LUMIVEX_PICTURES})
     string(REPLACE ";" "|" entries "${entries}")
     string(REPLACE ";" "|" languages "${LUMIVEX_LANGUAGES}")
     add_test(NAME data_reproducible

@@ -148,24 +148,26 @@ void LoadFontAndStartSounds() {
   // The screen size is chosen already; the class that ComputeLayout gives it names the splash.
   StartPicturesAhead(AspectRatioCode(ScreenWidth, ScreenHeight));
   OpenPack("font");
-  AssetBuffer = AllocBlock(FontSoundBlockSize);
-  if (AssetBuffer == nullptr) Fail("font");
-  UnpackedSize = ExtractOrFail(FontEntryName, FontSoundBlockSize, "font");
-  // The copy goes into the game's own temporary folder, never a shared name in the public one.
-  std::string tempDir = GameTempDir();
-  if (tempDir.empty()) Fail("font");
-  std::string fontPath = tempDir + FontEntryName;
-  int fontFile = CreateFileForWrite(-1, fontPath);
-  if (fontFile == 0) Fail("font");
-  if (WriteBytes(fontFile, AssetBuffer, UnpackedSize) == 0) {
-    CloseFileSlot(fontFile);
-    Fail("font");
+  // The copies go into the game's own temporary folder, never a shared name in the public one.
+  const std::string tempDir = GameTempDir();
+  for (const char* entry : {FontEntryName, FontBoldEntryName}) {
+    AssetBuffer = AllocBlock(FontSoundBlockSize);
+    if (AssetBuffer == nullptr) Fail("font");
+    UnpackedSize = ExtractOrFail(entry, FontSoundBlockSize, "font");
+    if (tempDir.empty()) Fail("font");
+    std::string fontPath = tempDir + entry;
+    int fontFile = CreateFileForWrite(-1, fontPath);
+    if (fontFile == 0) Fail("font");
+    if (WriteBytes(fontFile, AssetBuffer, UnpackedSize) == 0) {
+      CloseFileSlot(fontFile);
+      Fail("font");
+    }
+    // A short write would register a cut font: the file is closed before it is read.
+    if (CloseFileSlot(fontFile) == 0) Fail("font");
+    RegisterPrivateFont(fontPath);
+    ReleaseBlock();
+    LogAssetOk(entry);
   }
-  // A short write would register a cut font: the file is closed before it is read.
-  if (CloseFileSlot(fontFile) == 0) Fail("font");
-  RegisterPrivateFont(fontPath);
-  ReleaseBlock();
-  LogAssetOk(FontEntryName);
   ClosePack();
 
   StartSoundsAhead();
@@ -413,7 +415,18 @@ void MakeGeneratedSprites() {
     EndDrawing();
   }
 
-  if (CreateBlankSprite(SpriteEmptySlot, R, R) != 0 && BeginDrawing(GetSpriteDrawTarget(SpriteEmptySlot)) != 0) {
+  // The empty slot keeps the slots' rounded rim: it is the one-gem slot's picture with the gem,
+  // which stands alone in its middle fifth, covered in the slot's colour; flat in that colour
+  // when there is no such picture.
+  const int iconW = GetSpritePictureWidth(ShapeIconSprites[1]), iconH = GetSpritePictureHeight(ShapeIconSprites[1]);
+  if (iconW > 0 && iconH > 0 && CopySpriteTo(ShapeIconSprites[1], SpriteEmptySlot, 0) != 0) {
+    if (BeginDrawing(GetSpriteDrawTarget(SpriteEmptySlot)) != 0) {
+      FillBoxColor(iconW * 3 / 10, iconH * 3 / 10, iconW * 4 / 10, iconH * 4 / 10, ColourBackground);
+      EndDrawing();
+    }
+    SetSpriteDisplaySize(SpriteEmptySlot, R, R);
+  } else if (CreateBlankSprite(SpriteEmptySlot, R, R) != 0 &&
+             BeginDrawing(GetSpriteDrawTarget(SpriteEmptySlot)) != 0) {
     FillBoxColor(0, 0, R, R, ColourBackground);
     EndDrawing();
   }
@@ -425,6 +438,15 @@ void MakeGeneratedSprites() {
   CreateBlankSprite(SpriteScoreBox, 3 * T / 2 - 2, T / 2 - 2);
   CreateBlankSprite(SpriteBestBox, 3 * T / 2 - 2, T / 2 - 2);
 
+  // The menu background's gems: toned-down copies, so the board keeps the bright ones.
+  for (int k = 1; k <= ShapeCount; k++) {
+    const int n = CopySpriteTo(GemSprites[k], -1, SpriteAlphaBlending);
+    BackdropGemSprites[k] = n;
+    if (n == 0) continue;
+    ToneSprite(n, BackdropSaturation, BackdropBrightness);
+    SetSpriteDisplaySize(n, T, T);
+  }
+
   int w3 = GetSpriteWidth(SpriteLogo);
   int h3 = GetSpriteHeight(SpriteLogo);
   LogoX = W / 2 - w3 / 2;
@@ -434,28 +456,10 @@ void MakeGeneratedSprites() {
 }
 
 void CreateFonts() {
-  struct FontSpec {
-    int font;
-    int points;
-    bool bold;
-  };
-  const int hudPoints = TileSize / 4;
-  const FontSpec fonts[] = {
-      {FontHud, hudPoints, false},          {FontMainTitle, 60, true},
-      {FontMenuItems, 60, false},           {FontGameOverTitle, 60, true},
-      {FontGameOverLines, 60, false},       {FontPauseTitle, 60, true},
-      {FontPauseMeasure, 60, false},        {FontSizeTitle, 60, true},
-      {FontSizeItems, 60, false},           {FontModeTitle, 60, true},
-      {FontModeItems, 60, false},           {FontSettingsTitle, 60, true},
-      {FontSettingsRows, 46, false},        {FontCreditsTitle, 60, true},
-      {FontCreditsText, 35, false},         {FontCreditsBack, 46, false},
-      {FontHelpTitle, 60, true},            {FontHelpText, 32, false},
-      {FontHelpBack, 46, false},            {FontYesNoTitle, 60, true},
-      {FontQuestion, 46, false},            {FontYesNo, 60, false},
-  };
-  for (const FontSpec& f : fonts) {
-    const char* face = f.font == FontHud ? HudFontFace : GameFontFace;
-    CreateFontSlot(f.font, face, f.points, FontHighQuality | (f.bold ? FontBold : 0));
+  for (const FontSpec& f : FontSpecs) {
+    const char* face = f.Font == FontHud ? HudFontFace : GameFontFace;
+    const int points = f.Font == FontHud ? TileSize / 4 : f.Points;
+    CreateFontSlot(f.Font, face, points, FontHighQuality | (f.Bold ? FontBold : 0));
   }
 }
 

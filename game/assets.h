@@ -8,8 +8,10 @@ constexpr int FontSoundBlockSize = 15728640;  // the font file and each sound
 constexpr int SplashBlockSize = 4194304;      // the splash picture
 constexpr int PictureBlockSize = 204800;      // every other picture
 
-// Name of the font file inside the pack and of its temporary copy.
+// Names of the font's two faces inside the pack and of their temporary copies: the regular face,
+// and the bold one that the titles and the bar's numbers are set in.
 inline constexpr const char* FontEntryName = "TimeandSpace-Regular.ttf";
+inline constexpr const char* FontBoldEntryName = "TimeandSpace-Bold.ttf";
 
 // --- Asset state ---
 // Bytes of the last extracted font or sound.
@@ -22,7 +24,7 @@ extern float ScaledHeightF;
 // waits for them and writes their lines first (or ends the program on their failure).
 void LoadFontAndStartSounds();
 void StartSoundsAhead();
-// Pack passes 1 and 2: the font's temporary copy, registered, and the eight sounds decoded.
+// Pack passes 1 and 2: the font's faces copied and registered, and the eight sounds decoded.
 void LoadFontAndSounds();
 // Pack pass 3: the splash for AspectCode into sprite 2 and every picture with its copies and
 // display sizes.

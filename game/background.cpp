@@ -9,8 +9,8 @@ int BackgroundGems = 0;
 int BackgroundRowsReplaced = 0;
 
 static BackgroundTile RandomTile(int x, int y) {
-  // Never GemSprites[0]: the empty-cell picture is no gem.
-  return BackgroundTile{GemSprites[RandomInRange(ShapeCount, 1)], x, y};
+  // Never the empty-cell picture: a gem of the 11, in its toned-down copy.
+  return BackgroundTile{BackdropGemSprites[RandomInRange(ShapeCount, 1)], x, y};
 }
 
 int BuildBackgroundTiles(int width, int height, int tile) {

@@ -1,5 +1,6 @@
 #include "game/menus.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -156,6 +157,59 @@ int DrawMarkupText(int left, int top, int right, int lineHeight, const std::stri
   return WalkMarkupText(platformPainter, left, top, right, lineHeight, text, colour, highlight);
 }
 
+// The rule for a text on a strip. A label stands where the layout puts it (its cell's top on the
+// strip's top) when its letters, accents and descenders included, stay clear of the strip's top
+// and bottom rows by StripAir(strip height); a label whose own letters come too close to an edge
+// there is moved down or up, alone, by the least that clears it; and one whose letters are taller
+// than the strip leaves them is drawn alone in the largest smaller size of its face that fits
+// (FontFitted), placed by the same rule. Every other label keeps its font's size and place, so
+// plain capitals line up on every strip of a menu.
+static int StripAir(int stripHeight) { return stripHeight / 20; }
+
+// The rows the texts' ink covers together in the drawing font; false when none has ink.
+static bool InkOf(const std::string& text, const std::string& more, int& top, int& bottom) {
+  int t = 0, b = 0, t2 = 0, b2 = 0;
+  const bool one = !text.empty() && MeasureTextInk(text, t, b) != 0;
+  const bool two = !more.empty() && MeasureTextInk(more, t2, b2) != 0;
+  if (!one && !two) return false;
+  top = one && two ? std::min(t, t2) : one ? t : t2;
+  bottom = one && two ? std::max(b, b2) : one ? b : b2;
+  return true;
+}
+
+static const FontSpec* SpecOf(int font) {
+  for (const FontSpec& f : FontSpecs)
+    if (f.Font == font) return &f;
+  return nullptr;
+}
+
+StripText PlaceStripText(int font, int stripHeight, const std::string& text, const std::string& more) {
+  SetDrawingFont(GetFontHandle(font));
+  const int air = StripAir(stripHeight);
+  const int room = stripHeight - 2 * air;  // rows the letters may cover
+  int top = 0, bottom = 0;
+  if (!InkOf(text, more, top, bottom)) return {0, font};
+  const FontSpec* spec = SpecOf(font);
+  int used = font;
+  if (bottom - top + 1 > room && spec && spec->Points > 1) {
+    // The largest smaller size whose letters fit; the smallest tried when none does.
+    const int style = FontHighQuality | (spec->Bold ? FontBold : 0);
+    for (int points = spec->Points - 1; points >= spec->Points / 2; points--) {
+      if (CreateFontSlot(FontFitted, GameFontFace, points, style) == 0) break;
+      used = FontFitted;
+      SetDrawingFont(GetFontHandle(FontFitted));
+      if (!InkOf(text, more, top, bottom)) return {0, used};
+      if (bottom - top + 1 <= room) break;
+    }
+  }
+  // The least move that clears the top edge, then the bottom one; centred when neither can be kept.
+  int y = 0;
+  if (top < air) y = air - top;
+  if (bottom + y > stripHeight - 1 - air) y = stripHeight - 1 - air - bottom;
+  if (top + y < air) y = (stripHeight - 1 - top - bottom) / 2;
+  return {y, used};
+}
+
 // In the default mode the text's cell takes the back colour and the template's alpha stays as it is.
 void DrawPanelTitle(int designWidth, int font, const char* key) {
   SetDrawingFont(GetFontHandle(font));
@@ -229,8 +283,14 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
           SetDrawingFont(GetFontHandle(s.MeasureFont));
           left[i] = LabelLeft(s.Items[i], GetSpriteWidth(sprite), MeasureTextWidth(label));
         }
+        // A label fitted at a smaller size stays centred on (or aligned to) its measured extent.
         SetDrawingFont(GetFontHandle(s.ItemFont));
-        DrawTextColors(left[i], 0, label, lit ? ColourBlue : ColourWhite, ColourBackground);
+        const int fullWidth = MeasureTextWidth(label);
+        const StripText at = PlaceStripText(s.ItemFont, GetSpriteHeight(sprite), label);
+        const int shrunk = fullWidth - MeasureTextWidth(label);
+        const int x = left[i] + (s.Items[i].Align == Centred ? shrunk / 2 : s.Items[i].Align == RightEdgeAt ? shrunk : 0);
+        SetDrawingFont(GetFontHandle(at.Font));
+        DrawTextColors(x, at.Y, label, lit ? ColourBlue : ColourWhite, ColourBackground);
         EndDrawing();
       }
       SetSpriteDisplaySize(sprite, size.Width, size.StripHeight);
@@ -329,9 +389,12 @@ void BuildQuitMenu() {
   BuildScreen(screen, places, 2, DrawQuestion, nullptr, 1);
 }
 
+// The pages' lines are drawn without their cells: on the flat panel a cell shows nothing, and
+// without it no line can cover a neighbour's accents or descenders, whatever the size.
 static void DrawHelpText(int, const void*) {
   SetDrawingFont(GetFontHandle(FontHelpText));
   SetBackColor(ColourBackground);
+  SetDrawingMode(DrawingModeTransparent);
   const TextArea& a = HelpTextArea;
   DrawMarkupText(a.Left, a.Top, a.Right, a.LineHeight, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
 }
@@ -347,6 +410,7 @@ void BuildHelpPage() {
 static void DrawCreditLines(int designWidth, const void*) {
   SetDrawingFont(GetFontHandle(FontCreditsText));
   SetBackColor(ColourBackground);
+  SetDrawingMode(DrawingModeTransparent);
   for (int i = 0; i < CreditsLineCount; i++) {
     const CreditsLine& line = CreditsLines[i];
     const std::string text = line.Text ? std::string(line.Text) : GetText(line.TextKey);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/fonts.h"
 #include "game/layout.h"
 #include "game/menu_items.h"
 
@@ -28,7 +29,8 @@ constexpr int BackStripDesignWidth = 1272, BackStripDesignHeight = 65;  // sprit
 struct TextArea {
   int Left, Top, Right, LineHeight;
 };
-constexpr TextArea HelpTextArea = {125, 284, 1022, 50};
+// The line pitch grows with the help text's size (game/fonts.h).
+constexpr TextArea HelpTextArea = {125, 284, 1022, HelpLinePitch};
 
 // --- Display-size rules (pure arithmetic, shared by the builders and their tests) ---
 // A panel's display size and the display height of its item strips (their width is the panel's).
@@ -59,6 +61,14 @@ int BeginFreshPanel(int panel, int templateSprite, int& designWidth, int& design
 // the last line. Called by the help page's builder inside its panel drawing.
 int DrawMarkupText(int left, int top, int right, int lineHeight, const std::string& text, int colour,
                    int highlight);
+// Where a strip's text stands and in which font (strip labels, settings rows): see PlaceStripText.
+struct StripText {
+  int Y;     // design y of the text's cell top on the strip
+  int Font;  // the font it is drawn in: the one asked for, or FontFitted
+};
+// Places the texts (one line: a label, or a settings row's label and value) drawn in `font` on a
+// strip `stripHeight` design pixels high by their ink. Drawing must have begun.
+StripText PlaceStripText(int font, int stripHeight, const std::string& text, const std::string& more = "");
 // The panel's title: the text of `key` in `font`, centred at design row 110, in ColourHighlight on
 // ColourBackground (default drawing mode, so the template's alpha stays). Drawing must have begun.
 void DrawPanelTitle(int designWidth, int font, const char* key);

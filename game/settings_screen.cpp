@@ -11,6 +11,7 @@
 #include "game/hover.h"
 #include "game/languages.h"
 #include "game/log.h"
+#include "game/menus.h"
 #include "game/program_end.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -64,10 +65,11 @@ int MakeRow(int sprite, int width, const std::string& label, const std::string& 
   if (BeginDrawing(GetSpriteDrawTarget(n)) != 0) {
     // Only the letters are drawn, blended over the strip, which shows around them.
     SetDrawingMode(DrawingModeTransparent | DrawingModeAlphaBlend);
-    SetDrawingFont(GetFontHandle(FontSettingsRows));
-    if (!label.empty()) DrawTextColors(SettingsLabelLeft, 0, label, colour, ColourBackground);
+    // Label and value share one line: placed (and, when too tall, fitted) together by their ink.
+    const StripText at = PlaceStripText(FontSettingsRows, GetSpriteHeight(n), label, value);
+    if (!label.empty()) DrawTextColors(SettingsLabelLeft, at.Y, label, colour, ColourBackground);
     const int x = align == TextLeft ? SettingsLabelLeft : SettingsValueRight - MeasureTextWidth(value);
-    DrawTextColors(x, 0, value, colour, ColourBackground);
+    DrawTextColors(x, at.Y, value, colour, ColourBackground);
     EndDrawing();
   }
   SetSpriteDisplaySize(n, width, ScaleDesign(width, SettingsStripDesignWidth, SettingsStripDesignHeight));

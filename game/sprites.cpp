@@ -3,5 +3,6 @@
 
 int GemSprites[ShapeCount + 1];
 int GemFxSprites[ShapeCount + 1];
+int BackdropGemSprites[ShapeCount + 1];
 int ShapeSprites[ShapeCount + 1];
 int ShapeIconSprites[ShapeCount + 1];

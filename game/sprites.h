@@ -82,6 +82,12 @@ constexpr int SpriteBarBack = 111;
 extern int GemSprites[ShapeCount + 1];
 // [k] the fading gem of shape k (1 to ShapeCount).
 extern int GemFxSprites[ShapeCount + 1];
+// [k] the gem of shape k as the menu background shows it: toned down (BackdropSaturation %
+// of its colour, BackdropBrightness % of its light), so that the moving wall of gems stays
+// behind the panels (1 to ShapeCount; made with the generated sprites).
+extern int BackdropGemSprites[ShapeCount + 1];
+constexpr int BackdropSaturation = 55;
+constexpr int BackdropBrightness = 55;
 // [k] shape k's dragged picture at its box size in tiles (1 to ShapeCount).
 extern int ShapeSprites[ShapeCount + 1];
 // [k] shape k's slot icon, R x R, loaded without alpha (1 to ShapeCount).

@@ -38,7 +38,9 @@ void PrepareGame() {
   ColourWhite = Rgba(255, 255, 255, 255);
   ColourBlue = Rgba(49, 166, 222, 255);
   ColourHighlight = Rgba(176, 203, 16, 0);
-  ColourGrey = Rgba(95, 95, 95, 95);
+  // The disabled settings row: an opaque mid grey, plainly there yet plainly dimmer than the
+  // white rows (a translucent dark grey over the dark strip could hardly be seen).
+  ColourGrey = Rgba(128, 128, 128, 255);
 
   // The rules report to the game's front end.
   PlayListener = ShowPlayReport;

@@ -166,23 +166,25 @@ TEST(DataLanguages, FolderScansInTheSameOrder) {
 
 // --- Fitting -----------------------------------------------------------------------------
 // Widths measured as the font service measures them: FreeType advances with kerning at the
-// pixel size points x 96 / 72. Bold is synthesised from the regular face, which widens each
-// letter a little; titles keep a margin for that.
+// pixel size points x 96 / 72, in the regular face or the bold one.
 
 class TextFit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(FT_Init_FreeType(&lib_), 0);
-    const std::string font = Env("LUMIVEX_BUILD_DIR", ".") + "/data-stage/TimeandSpace-Regular.ttf";
-    ASSERT_EQ(FT_New_Face(lib_, font.c_str(), 0, &face_), 0) << font;
+    const std::string stage = Env("LUMIVEX_BUILD_DIR", ".") + "/data-stage/";
+    ASSERT_EQ(FT_New_Face(lib_, (stage + "TimeandSpace-Regular.ttf").c_str(), 0, &face_), 0) << stage;
+    ASSERT_EQ(FT_New_Face(lib_, (stage + "TimeandSpace-Bold.ttf").c_str(), 0, &bold_), 0) << stage;
   }
   static void TearDownTestSuite() {
     FT_Done_Face(face_);
+    FT_Done_Face(bold_);
     FT_Done_FreeType(lib_);
   }
   static int Em(int points) { return static_cast<int>(points * 96.0 / 72.0 + 0.5); }
   static double Width(const std::string& utf8, int em, bool bold = false) {
-    FT_Set_Pixel_Sizes(face_, 0, em);
+    const FT_Face f = bold ? bold_ : face_;
+    FT_Set_Pixel_Sizes(f, 0, em);
     double pen = 0;
     FT_UInt prev = 0;
     for (size_t i = 0; i < utf8.size();) {
@@ -191,15 +193,15 @@ class TextFit : public ::testing::Test {
       if (extra) c &= 0x3F >> extra;
       for (int k = 1; k <= extra && i + k < utf8.size(); ++k) c = c << 6 | (utf8[i + k] & 0x3F);
       i += 1 + extra;
-      const FT_UInt g = FT_Get_Char_Index(face_, c);
+      const FT_UInt g = FT_Get_Char_Index(f, c);
       if (prev && g) {
         FT_Vector d;
-        if (FT_Get_Kerning(face_, prev, g, FT_KERNING_DEFAULT, &d) == 0) pen += d.x / 64.0;
+        if (FT_Get_Kerning(f, prev, g, FT_KERNING_DEFAULT, &d) == 0) pen += d.x / 64.0;
       }
-      if (FT_Load_Glyph(face_, g, FT_LOAD_DEFAULT) == 0) pen += face_->glyph->advance.x / 64.0;
+      if (FT_Load_Glyph(f, g, FT_LOAD_DEFAULT) == 0) pen += f->glyph->advance.x / 64.0;
       prev = g;
     }
-    return bold ? pen * 1.06 + em * 0.1 : pen;
+    return pen;
   }
   static std::string Upper(const std::string& s) {
     std::string out;
@@ -216,10 +218,11 @@ class TextFit : public ::testing::Test {
     return out;
   }
   static FT_Library lib_;
-  static FT_Face face_;
+  static FT_Face face_, bold_;
 };
 FT_Library TextFit::lib_;
 FT_Face TextFit::face_;
+FT_Face TextFit::bold_;
 
 TEST_F(TextFit, MenuTextsFitTheirPanelsAndStrips) {
   // Key, points, bold, widest allowed in design units: the panels' inner areas leave 50 units
@@ -247,8 +250,8 @@ TEST_F(TextFit, MenuTextsFitTheirPanelsAndStrips) {
       {"tGameOverNEWHIGH", 60, false, 930}, {"tGameOverRETRY", 60, false, 930},
       {"tGameOverMENU", 60, false, 930}, {"tQuitQUESTION", 46, false, 930},
       {"tHelpBACK", 46, false, 1172}, {"tCreditsBACK", 46, false, 1172},
-      {"tCreditsCODEDESIGN", 35, false, 1172}, {"tCreditsGFX", 35, false, 1172},
-      {"tCreditsMUSICNSFX", 35, false, 1172}, {"tCreditsFONT", 35, false, 1172},
+      {"tCreditsCODEDESIGN", CreditsTextPoints, false, 1172}, {"tCreditsGFX", CreditsTextPoints, false, 1172},
+      {"tCreditsMUSICNSFX", CreditsTextPoints, false, 1172}, {"tCreditsFONT", CreditsTextPoints, false, 1172},
   };
   for (const char* code : kCodes) {
     SCOPED_TRACE(code);
@@ -287,18 +290,18 @@ TEST_F(TextFit, SettingsRowsKeepLabelAndValueApart) {
 }
 
 TEST_F(TextFit, ModeLabelFitsTheBarAtEveryTileSize) {
-  // Font 22 is TileSize / 4 points; the label's box is 5 T / 2 - 2 wide and T / 2 - 2 high.
+  // Font 22 is TileSize / 4 points, bold; the label's box is 5 T / 2 - 2 wide and T / 2 - 2 high.
   for (const char* code : kCodes) {
     SCOPED_TRACE(code);
     const Texts t = LoadTexts(SourceDir() + code + ".language");
     for (int tile : {50, 64, 96, 128, 192})
       for (const char* key : {"tGuiEASY", "tGuiNORMAL", "tGuiUNPREDICTABLE"})
-        EXPECT_LE(Width(t.at(key), Em(tile / 4)), 5 * tile / 2 - 2 - 4) << key << " at " << tile;
+        EXPECT_LE(Width(t.at(key), Em(tile / 4), true), 5 * tile / 2 - 2 - 4) << key << " at " << tile;
   }
 }
 
 // The help text laid out by the help page's own walk over its text area, in the help text's
-// font (32 points): the top of the last line, how many highlights began, and whether the last
+// font (HelpTextPoints): the top of the last line, how many highlights began, and whether the last
 // one was closed.
 struct HelpLayout {
   int lastLine = 0, highlights = 0;
@@ -325,7 +328,7 @@ TEST_F(TextFit, HelpTextFitsAbovePageBackItem) {
     SCOPED_TRACE(code);
     const Texts t = LoadTexts(SourceDir() + code + ".language");
     const HelpLayout help =
-        LayOutHelp(t.at("tHelpTEXT"), [](const std::string& s) { return static_cast<int>(std::lround(Width(s, Em(32)))); });
+        LayOutHelp(t.at("tHelpTEXT"), [](const std::string& s) { return static_cast<int>(std::lround(Width(s, Em(HelpTextPoints)))); });
     // The last line's letters end within the line, above the BACK strip at row 1360.
     EXPECT_LE(help.lastLine + HelpTextArea.LineHeight, 1360);
     EXPECT_GE(help.highlights, 5) << "the modes and keys stand out";

@@ -41,6 +41,7 @@ std::string Two(int k) {
 std::vector<Entry> ExpectedEntries() {
   std::vector<Entry> e = {
       {"TimeandSpace-Regular.ttf", Font},
+      {"TimeandSpace-Bold.ttf", Font},
       {"music1.ogg", Music},
       {"music2.ogg", Music},
       {"chime_bell_positive_ring_01.ogg", Sound},
@@ -56,7 +57,7 @@ std::vector<Entry> ExpectedEntries() {
       {"vdr_16x10.png", Splash, 0, 0, 1.60},
       {"vdr_17x9.png", Splash, 0, 0, 1.90},
       {"shadow.png", Picture},
-      {"pointer.png", Picture, 32, 32},
+      {"pointer.png", Picture, 48, 48},
       {"logo.png", Picture},
       // The templates and strips at their design sizes: the menus place texts in these pixels.
       {"credits.png", Picture, 1272, 1601},
@@ -380,20 +381,25 @@ TEST_F(DataSounds, EffectsSitAtTheirLevelsAndInTheirBands) {
   }
 }
 
-TEST_F(DataPack, FontIsTheRenamedFace) {
-  int got = 0;
-  const std::vector<uint8_t> bytes = Extract({"TimeandSpace-Regular.ttf", Font}, &got);
-  ASSERT_GT(got, 0);
+TEST_F(DataPack, FontIsTheRenamedFaceInTwoWeights) {
   FT_Library lib;
   ASSERT_EQ(FT_Init_FreeType(&lib), 0);
-  FT_Face face;
-  ASSERT_EQ(FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
-  EXPECT_STREQ(face->family_name, "Time and Space");
-  EXPECT_STREQ(face->style_name, "Regular");
-  // Every letter the language files use has a glyph.
-  for (const char32_t c : std::u32string(U"AZaz09ÄÖÜäöüßÉÈÊÀÇéèêàçùûôîÎ’\u00a0"))
-    EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << static_cast<unsigned>(c);
-  FT_Done_Face(face);
+  for (const auto& [entry, style] : {std::pair{"TimeandSpace-Regular.ttf", "Regular"}, {"TimeandSpace-Bold.ttf", "Bold"}}) {
+    SCOPED_TRACE(entry);
+    int got = 0;
+    const std::vector<uint8_t> bytes = Extract({entry, Font}, &got);
+    ASSERT_GT(got, 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
+    EXPECT_STREQ(face->family_name, "Time and Space");
+    EXPECT_STREQ(face->style_name, style);
+    // The face's own em: text comes out at the size asked for.
+    EXPECT_EQ(face->units_per_EM, 1000);
+    // Every letter the language files use has a glyph.
+    for (const char32_t c : std::u32string(U"AZaz09ÄÖÜäöüßÉÈÊÀÇéèêàçùûôîÎ’\u00a0"))
+      EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << static_cast<unsigned>(c);
+    FT_Done_Face(face);
+  }
   FT_Done_FreeType(lib);
 }
 
@@ -407,7 +413,7 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 
-TEST_F(DataPack, PointerFileIsTheSameArrowWithItsHotspotAtTheTip) {
+TEST_F(DataPack, PointerFileAndFullScreenPointerAreOneArrowWithItsTipAtTheHotspot) {
   const std::vector<uint8_t> cur = ReadFile(GameDir() + "Lumivex.pointer");
   ASSERT_EQ(cur.size(), 6u + 16 + 40 + 32 * 32 * 4 + 32 * 4);
   EXPECT_EQ(U16(cur, 0), 0);
@@ -423,25 +429,33 @@ TEST_F(DataPack, PointerFileIsTheSameArrowWithItsHotspotAtTheTip) {
   EXPECT_EQ(static_cast<int32_t>(U32(cur, 30)), 64);  // colour and mask rows
   EXPECT_EQ(U16(cur, 36), 32);                        // bits per pixel
 
+  // The cursor's mask covers exactly its fully transparent pixels; the tip, where the hotspot is,
+  // is part of the arrow.
+  const size_t pixels = 62, mask = pixels + 32 * 32 * 4;
+  auto cursorAlpha = [&](int x, int y) { return cur[pixels + (static_cast<size_t>(31 - y) * 32 + x) * 4 + 3]; };
+  int cursorBottom = -1;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool masked = (cur[mask + (31 - y) * 4 + x / 8] >> (7 - x % 8)) & 1;
+      EXPECT_EQ(masked, cursorAlpha(x, y) == 0) << x << ", " << y;
+      if (cursorAlpha(x, y) > 128) cursorBottom = y;
+    }
+  EXPECT_GT(cursorAlpha(0, 0), 128);
+
+  // The full-screen pointer is the same arrow half as large again, its tip at the corner too.
   int got = 0;
   const std::vector<uint8_t> png = Extract({"pointer.png", Picture}, &got);
   const Decoded d = DecodePng(png.data(), png.size());
   ASSERT_TRUE(d.ok);
-  const size_t pixels = 62, mask = pixels + 32 * 32 * 4;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const size_t c = pixels + (static_cast<size_t>(31 - y) * 32 + x) * 4;  // rows bottom-up, BGRA
-      const uint8_t* p = &d.rgba[(static_cast<size_t>(y) * 32 + x) * 4];
-      ASSERT_EQ(cur[c + 3], p[3]) << x << ", " << y;
-      if (p[3] > 0) {
-        EXPECT_NEAR(cur[c + 2], p[0], 1) << x << ", " << y;
-        EXPECT_NEAR(cur[c + 0], p[2], 1) << x << ", " << y;
-      }
-      const bool masked = (cur[mask + (31 - y) * 4 + x / 8] >> (7 - x % 8)) & 1;
-      EXPECT_EQ(masked, p[3] == 0) << x << ", " << y;
-    }
-  // The tip, where the hotspot is, is part of the arrow.
+  ASSERT_EQ(d.width, 48);
+  ASSERT_EQ(d.height, 48);
   EXPECT_GT(d.rgba[3], 128);
+  int pngBottom = -1;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x)
+      if (d.rgba[(static_cast<size_t>(y) * 48 + x) * 4 + 3] > 128) pngBottom = y;
+  EXPECT_NEAR(pngBottom, cursorBottom * 3 / 2, 2);
+  EXPECT_GE(pngBottom, 36) << "an arrow that reads at 1920x1080";
 
   // And the runtime's own cursor reader takes it as such.
   cursor_file::CursorPicture read;

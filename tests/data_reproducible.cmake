@@ -23,7 +23,7 @@ function(same a b)
 endfunction()
 
 run("${PICTURES}" "${SCRATCH}" "${FONT}" "${BOLD}")
-run("${PYTHON}" "${SOURCE}/tools/assets/rename_font.py" "${FONT}" "${SCRATCH}/TimeandSpace-Regular.ttf"
+run("${PYTHON}" "${SOURCE}/tools/assets/rename_font.py" "${FONT}" "${BOLD}" "${SCRATCH}"
     "${COPYRIGHT}" "${SCRATCH}/${LICENCE}")
 set(pack_args)
 foreach(e ${ENTRIES})

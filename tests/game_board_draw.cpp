@@ -70,13 +70,16 @@ class BoardScreenTest : public ::testing::TestWithParam<int> {
     if (!StartGameInProcess()) return;  // each test fails on its own below
     LoadLanguage(GameDir + "Lumivex.languages", "en_GB");  // the mode labels' texts
     StartServices();
-    // Only the font of the first pack pass is needed here; decoding the music would double the
+    // Only the fonts of the first pack pass are needed here; decoding the music would double the
     // time of every run.
     int pack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
-    const std::string font = GameTempDir() + FontEntryName;
-    if (pack == 0 || ExtractPackEntryToFile(pack, font, FontEntryName) <= 0) return;
+    if (pack == 0) return;
+    for (const char* entry : {FontEntryName, FontBoldEntryName}) {
+      const std::string font = GameTempDir() + entry;
+      if (ExtractPackEntryToFile(pack, font, entry) <= 0) return;
+      RegisterPrivateFont(font);
+    }
     ClosePackFile(pack);
-    RegisterPrivateFont(font);
     ready = true;
   }
   static void TearDownTestSuite() {
@@ -161,12 +164,22 @@ TEST_P(BoardScreenTest, TheCentreSlotShowsItsIconOpaque) {
     DrawSpriteOpaque(ShapeIconSprites[5], s.X1, s.Y1);
     EXPECT_TRUE(SameBox(board, Grab(), s.X1, s.Y1, ButtonSize, ButtonSize));
   }
-  // While its shape is dragged the slot shows the blank square in the panel colour.
+  // While its shape is dragged the slot is empty: the panel colour in its middle, and round it
+  // the rounded rim every slot has (the same pixels as a slot with a shape).
   Dragging = 1;
   DragSlot = 1;
   const Image blank = DrawnBoard();
   Dragging = 0;
   EXPECT_EQ(blank.At(s.X1 + ButtonSize / 2, s.Y1 + ButtonSize / 2), 0x262320u);
+  ClearScreenColor(MakeRGB(0, 0, 0));
+  DrawSpriteOpaque(ShapeIconSprites[1], s.X1, s.Y1);
+  const Image withShape = Grab();
+  const int rim = ButtonSize / 10;
+  EXPECT_TRUE(SameBox(blank, withShape, s.X1, s.Y1, ButtonSize, rim));
+  EXPECT_TRUE(SameBox(blank, withShape, s.X1, s.Y1 + ButtonSize - rim, ButtonSize, rim));
+  int rimPixels = 0;
+  for (int x = s.X1; x < s.X1 + ButtonSize; x++) rimPixels += blank.At(x, s.Y1 + ButtonSize * 4 / 100) != 0x262320u;
+  EXPECT_GT(rimPixels, ButtonSize / 2) << "no rim along the top";
 }
 
 TEST_P(BoardScreenTest, SlotsAndPauseButtonHideWhatLiesUnderThem) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -443,6 +444,19 @@ Ink InkRows(int font, const std::string& text, int top) {
   return ink;
 }
 
+// Where the strips' rule places a text, worked out on a scratch sprite as the builders do it.
+StripText PlacedOnAStrip(int font, int stripHeight, const std::string& text) {
+  constexpr int Scratch = 900007;
+  CreateBlankSprite(Scratch, 8, 8);
+  StripText at = {0, font};
+  if (BeginDrawing(GetSpriteDrawTarget(Scratch)) != 0) {
+    at = PlaceStripText(font, stripHeight, text);
+    EndDrawing();
+  }
+  FreeSpriteSlot(Scratch);
+  return at;
+}
+
 // Every text of the menus, in every language of the archive, stays inside its panel: the labels'
 // letters inside their strips (the strips clip them), the titles and labels inside the frame, the
 // help text above its BACK item.
@@ -490,10 +504,20 @@ TEST_P(MenuBuilders, EveryLanguageFitsItsPanels) {
     ASSERT_EQ(LoadLanguage(archive, language.Code), 1);
     for (const Label& l : labels) {
       const std::string& text = GetText(l.key);
-      EXPECT_LE(LabelWidth(l.font, text), MainDesignWidth - 2 * Frame) << l.key << " " << text;
-      const Ink ink = InkRows(l.font, text, 50);
-      EXPECT_GE(ink.top, 50) << l.key << " " << text << ": letters above the strip";
-      EXPECT_LT(ink.bottom, 50 + l.stripHeight) << l.key << " " << text << ": letters below the strip";
+      SCOPED_TRACE(::testing::Message() << l.key << " " << text);
+      EXPECT_LE(LabelWidth(l.font, text), MainDesignWidth - 2 * Frame);
+      // Where the strip's rule puts the label, its letters stay clear of both edges; a label
+      // that is clear where the layout puts it stays there, in its own font.
+      const StripText at = PlacedOnAStrip(l.font, l.stripHeight, text);
+      const Ink placed = InkRows(at.Font, text, 50 + at.Y);
+      EXPECT_GT(placed.top, 50) << "letters on the strip's top row";
+      EXPECT_LT(placed.bottom, 50 + l.stripHeight - 1) << "letters on the strip's bottom row";
+      const Ink asLaidOut = InkRows(l.font, text, 50);
+      const int air = l.stripHeight / 20;
+      if (asLaidOut.top >= 50 + air && asLaidOut.bottom <= 50 + l.stripHeight - 1 - air) {
+        EXPECT_EQ(at.Y, 0) << "moved although it fits";
+        EXPECT_EQ(at.Font, l.font) << "fitted although it fits";
+      }
     }
     for (const Line& l : lines) {
       const std::string& text = GetText(l.key);
@@ -549,9 +573,8 @@ struct Piece {
 std::vector<Piece> pieces;
 int pieceColour = 0;
 
-// The page template with the pieces drawn on it as the builders draw them (background cells and
-// all), but the lowest line first: where a line's cell reaches into the line above, one of the
-// two orders covers letters that the other keeps.
+// The page template with the pieces drawn on it as the builders draw them, but the lowest line
+// first: where a line's letters reach into another's, the two orders mix them differently.
 int PageDrawnBottomUp(int font) {
   constexpr int Scratch = 900005;
   FreeSpriteSlot(Scratch);
@@ -559,6 +582,7 @@ int PageDrawnBottomUp(int font) {
   if (BeginDrawing(GetSpriteDrawTarget(Scratch)) == 0) return 0;
   SetDrawingFont(GetFontHandle(font));
   SetBackColor(ColourBackground);
+  SetDrawingMode(DrawingModeTransparent);
   std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.y > b.y; });
   for (const Piece& p : pieces) {
     SetFrontColor(p.colour);
@@ -652,6 +676,35 @@ TEST_P(MenuBuilders, EveryTextKeepsItsLettersInsideItsPicture) {
   }
   ASSERT_EQ(LoadLanguage(archive, Language), 1);
   PrerenderScreens();
+}
+
+// A strip's text keeps its font and its place unless its own letters need otherwise: accents
+// that would reach the top move it down alone, letters taller than the strip leaves shrink it.
+TEST_P(MenuBuilders, AStripTextIsMovedOrFittedOnlyWhenItsOwnLettersNeedIt) {
+  enum Expect { Stays, Moves, Fitted };
+  const struct {
+    const char* text;
+    int font, strip;
+    Expect expect;
+  } cases[] = {
+      {"START", FontMenuItems, StripDesignHeight, Stays},
+      {"QUIT GAME", FontMenuItems, StripDesignHeight, Stays},
+      {"ZUR\xC3\x9C" "CK", FontMenuItems, StripDesignHeight, Moves},
+      {"FRAN\xC3\x87" "AIS \xC3\x89" "CRAN", FontMenuItems, StripDesignHeight, Fitted},
+      {"TERUG", FontHelpBack, BackStripDesignHeight, Stays},
+      {"ZUR\xC3\x9C" "CK", FontHelpBack, BackStripDesignHeight, Fitted},
+      {"Makkelijk", FontHelpBack, BackStripDesignHeight, Fitted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const StripText at = PlacedOnAStrip(c.font, c.strip, c.text);
+    EXPECT_EQ(at.Font, c.expect == Fitted ? FontFitted : c.font);
+    if (c.expect == Stays) EXPECT_EQ(at.Y, 0);
+    if (c.expect == Moves) EXPECT_GT(at.Y, 0);
+    const Ink ink = InkRows(at.Font, c.text, 50 + at.Y);
+    EXPECT_GT(ink.top, 50 + c.strip / 20 - 1);
+    EXPECT_LT(ink.bottom, 50 + c.strip - c.strip / 20);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneScreen, MenuBuilders, ::testing::Values(Screens[2]),
@@ -758,6 +811,33 @@ TEST_P(DrawnMenus, OverlayMenusShowOverTheShadedBoard) {
   GameState = StateMainMenu;
 }
 
+// The menu background shows its gems toned down, the board keeps them bright: every tile is one
+// of the toned copies, and a copy has a little over half its gem's light and about a third of
+// its colour.
+TEST_P(DrawnMenus, TheBackdropShowsItsGemsTonedDown) {
+  const int T = TileSize;
+  for (const BackgroundTile& t : BackgroundTiles)
+    ASSERT_NE(std::find(BackdropGemSprites + 1, BackdropGemSprites + ShapeCount + 1, t.Sprite),
+              BackdropGemSprites + ShapeCount + 1);
+  for (int k = 1; k <= ShapeCount; k++) {
+    SCOPED_TRACE(k);
+    ClearScreenColor(MakeRGB(0, 0, 0));
+    DrawSpriteAlpha(GemSprites[k], 0, 0);
+    DrawSpriteAlpha(BackdropGemSprites[k], T, 0);
+    const Image shot = GrabBox(0, 0, 2 * T, T);
+    double light[2] = {0, 0}, colour[2] = {0, 0};
+    for (int y = 0; y < T; y++)
+      for (int x = 0; x < 2 * T; x++) {
+        const uint32_t p = shot.At(x, y);
+        light[x / T] += 0.299 * R(p) + 0.587 * G(p) + 0.114 * B(p);
+        colour[x / T] += std::max({R(p), G(p), B(p)}) - std::min({R(p), G(p), B(p)});
+      }
+    ASSERT_GT(light[0], 0);
+    EXPECT_NEAR(light[1] / light[0], BackdropBrightness / 100.0, 0.04);
+    if (colour[0] > 0) EXPECT_LT(colour[1] / colour[0], 0.35);
+  }
+}
+
 // The backdrop composed as one picture shows, pixel for pixel, what its gems drawn one by one on
 // black show: as it scrolls, and on each frame a row scrolls out and is replaced, round the whole
 // grid and on, also where two rows were replaced between two frames drawn.
@@ -781,6 +861,68 @@ TEST_P(DrawnMenus, TheComposedBackdropShowsWhatItsGemsDrawnOneByOneShow) {
     ScrollBackgroundTiles(BackgroundColumns, TileSize);
   }
 }
+
+// The capitals of the pages' and the question's text as the smallest window shows them: the
+// height in screen pixels of the ink in the box (x1, y1)-(x2, y2) over the first half band's
+// width from its first letter on (a capital followed by small letters), from the rows where it
+// is at least half white over the panel.
+int CapitalHeight(const Image& shot, int x1, int y1, int x2, int y2) {
+  auto ink = [](uint32_t p) { return R(p) > 146 && G(p) > 146 && B(p) > 146; };
+  int first = -1;
+  for (int x = x1; x < x2 && first < 0; x++)
+    for (int y = y1; y < y2; y++)
+      if (ink(shot.At(x, y))) {
+        first = x;
+        break;
+      }
+  if (first < 0) return 0;
+  int top = -1, bottom = -1;
+  for (int y = y1; y < y2; y++)
+    for (int x = first; x < first + (y2 - y1) / 2; x++)
+      if (ink(shot.At(x, y))) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  return bottom - top + 1;
+}
+
+class SmallestWindow : public DrawnMenus {};
+
+TEST_P(SmallestWindow, BodyTextCapitalsReachTheirHeights) {
+  ASSERT_EQ(ScreenHeight, 576);
+  ASSERT_EQ(LoadLanguage(GameDir + LanguageArchiveName, "en_GB"), 1);  // first letters D, L and A
+  PrerenderScreens();
+  const int pageW = GetSpriteWidth(SpriteHelpPanel), pageH = GetSpriteHeight(SpriteHelpPanel);
+  const int squareW = GetSpriteWidth(SpriteYesNoPanel);
+  // A design row's band on the screen: from the row to a line pitch below it.
+  struct Case {
+    const char* what;
+    int state, x, y, panelW, panelH, designW, designH, row, pitch, least;
+  } cases[] = {
+      // The question reaches the floor; the pages' texts take what their fixed places allow.
+      {"question", StateQuitMenu, Panels.Quit.X, Panels.Quit.Y, squareW, squareW, SquareDesignWidth, SquareDesignHeight,
+       276, 80, BodyCapFloor},
+      {"help text", StateHelp, Panels.Help.X, Panels.Help.Y, pageW, pageH, PageDesignWidth, PageDesignHeight,
+       HelpTextArea.Top, HelpTextArea.LineHeight, 8},
+      {"credit line", StateCredits, Panels.Credits.X, Panels.Credits.Y, pageW, pageH, PageDesignWidth, PageDesignHeight,
+       CreditsLines[0].Row, 55, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Image shot = Draw(c.state, nullptr, c.what);
+    const int cap = CapitalHeight(shot, c.x + c.panelW * 60 / c.designW, c.y + c.panelH * c.row / c.designH,
+                                  c.x + c.panelW * (c.designW - 60) / c.designW,
+                                  c.y + c.panelH * (c.row + c.pitch) / c.designH);
+    EXPECT_GE(cap, c.least);
+    std::printf("%s: capitals %d px at 1024x576\n", c.what, cap);
+  }
+  ASSERT_EQ(LoadLanguage(GameDir + LanguageArchiveName, Language), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(W1024, SmallestWindow, ::testing::Values(Screen{0, 576}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return "Height" + std::to_string(info.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(TwoScreens, DrawnMenus, ::testing::Values(Screens[0], Screens[2]),
                          [](const ::testing::TestParamInfo<Screen>& info) {

@@ -142,7 +142,8 @@ void ExpectStartUpLines(const std::string& log, const std::string& width, const 
   std::vector<std::string> expected = {
       "[STARTING GAME]", "Load language (en_GB):\t\tOK", "InitSprite:\t\tOK", "InitKeyboard:\t\tOK",
       "InitMouse:\t\tOK", "InitSound:\t\tOK", "ScreenWidth:\t\t" + width, "ScreenHeight:\t\t" + height,
-      "Load asset (TimeandSpace-Regular.ttf):\t\tOK", "Load asset (music1.ogg):\t\tOK",
+      "Load asset (TimeandSpace-Regular.ttf):\t\tOK", "Load asset (TimeandSpace-Bold.ttf):\t\tOK",
+      "Load asset (music1.ogg):\t\tOK",
       "Load asset (music2.ogg):\t\tOK", "Load asset (chime_bell_positive_ring_01.ogg):\t\tOK",
       "Load asset (collect_item_hurry_out_of_time_01.ogg):\t\tOK",
       "Load asset (game_over_dark_bell_chime_01.ogg):\t\tOK",

@@ -348,6 +348,12 @@ TEST_F(SettingsRun, HoverAndTheGreyResolutionRow) {
   EXPECT_EQ(count(live, SettingsScreenModeItem, blue), 0);
   EXPECT_EQ(count(grey, SettingsResolutionItem, blue), 0);
   EXPECT_EQ(count(grey, SettingsResolutionItem, white), 0);
+  // Grey, yet there to be read: letters of a clear mid grey over the dark strip.
+  auto midGrey = [](uint32_t p) {
+    const int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+    return r > 100 && r < 160 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+  };
+  EXPECT_GT(count(grey, SettingsResolutionItem, midGrey), 40) << "the disabled row can hardly be seen";
   EXPECT_GT(count(grey, SettingsScreenModeItem, white), 40) << "nothing highlighted";
   EXPECT_EQ(count(grey, SettingsScreenModeItem, blue), 0);
 }
@@ -475,6 +481,7 @@ TEST_F(SettingsRun, NewWindowSizeAndLanguageReopenOnce) {
   EXPECT_EQ(Count(log, "Opening screen ("), 2u) << "one re-open";
   EXPECT_EQ(Count(log, "ScreenWidth:"), 1u) << "the desktop is logged at start-up only";
   EXPECT_EQ(Count(log, "Load asset (TimeandSpace-Regular.ttf)"), 1u) << "the font stays loaded";
+  EXPECT_EQ(Count(log, "Load asset (TimeandSpace-Bold.ttf)"), 1u) << "the bold face stays loaded";
   EXPECT_EQ(Count(log, "Load asset (music1.ogg)"), 1u) << "the sounds stay loaded";
   EXPECT_EQ(Count(log, "Load asset (settings_template.png):\t\tOK"), 2u);
   EXPECT_TRUE(Has(log.substr(reopen), "TileSize: \t\t68\r\n")) << log;

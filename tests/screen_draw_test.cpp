@@ -361,4 +361,20 @@ TEST_F(ScreenDraw, NumbersChosenByTheServiceAndCopies) {
   EXPECT_EQ(IsSpriteSlot(n), 0);
 }
 
+// Toning a copy takes each colour toward its grey and down in light, keeps alpha, and leaves the
+// picture it was copied from as it was.
+TEST_F(ScreenDraw, ToningACopyLeavesItsSourceAlone) {
+  // Red (200, 0, 0), grey 60, at alpha 128; opaque white.
+  auto png = MakePng(2, 1, {0x80C80000, 0xFFFFFFFF});
+  ASSERT_NE(LoadSpriteFromMemory(17, png.data(), int(png.size()), SpriteAlphaBlending), 0);
+  const int copy = CopySpriteTo(17, -1, SpriteAlphaBlending);
+  ASSERT_NE(copy, 0);
+  ASSERT_NE(ToneSprite(copy, 50, 50), 0);
+  // Half-way to grey: (130, 30, 30); at half the light: (65, 15, 15).
+  EXPECT_EQ(SpritePixel(copy, 0, 0), 0x80410F0Fu);
+  EXPECT_EQ(SpritePixel(copy, 1, 0), 0xFF7F7F7Fu);
+  EXPECT_EQ(SpritePixel(17, 0, 0), 0x80C80000u);
+  EXPECT_EQ(ToneSprite(777777, 50, 50), 0);
+}
+
 }  // namespace

@@ -96,4 +96,40 @@ TEST(ScreenFont, MissingFaceFallsBackAndBoldIsWider) {
   FreeSpriteSlot(-1);
 }
 
+// The face's bold style is taken from its own bold file where there is one (advances of the bold
+// outlines, not the regular ones made heavier).
+TEST(ScreenFont, BoldComesFromTheBoldFile) {
+  const char* boldFile = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+  const FileMetrics bold = ReadMetrics(boldFile, 80), regular = ReadMetrics(kFont, 80);
+  ASSERT_GT(bold.advanceH, 0) << boldFile;
+  ASSERT_NE(bold.advanceH, regular.advanceH);
+  ASSERT_NE(CreateFontSlot(7, "Comfortaa", 60, FontHighQuality | FontBold), 0);
+  EXPECT_NEAR(MeasureWith(7, "HHHH"), 4 * bold.advanceH, 4.0);
+  FreeFontSlot(-1);
+}
+
+// The rows a text's ink covers, from its cell's top: capitals end on the baseline, accents reach
+// above them and descenders below; a text without ink has none.
+TEST(ScreenFont, InkRowsFollowTheLetters) {
+  ASSERT_NE(CreateFontSlot(8, "Comfortaa", 60, FontHighQuality), 0);
+  CreateBlankSprite(52, 8, 8);
+  BeginDrawing(GetSpriteDrawTarget(52));
+  SetDrawingFont(GetFontHandle(8));
+  int hTop = 0, hBottom = 0, top = 0, bottom = 0;
+  ASSERT_NE(MeasureTextInk("H", hTop, hBottom), 0);
+  // The capital's height is 781 of the face's 1000 units: 62 or 63 pixels at an em of 80.
+  EXPECT_NEAR(hBottom - hTop + 1, 62.5, 1.5);
+  ASSERT_NE(MeasureTextInk("H\xC3\x9C", top, bottom), 0);  // HÜ
+  EXPECT_LT(top, hTop - 10);
+  EXPECT_NEAR(bottom, hBottom, 2);
+  ASSERT_NE(MeasureTextInk("Hg", top, bottom), 0);
+  EXPECT_EQ(top, hTop);
+  EXPECT_GT(bottom, hBottom + 10);
+  EXPECT_EQ(MeasureTextInk("   ", top, bottom), 0);
+  EXPECT_EQ(MeasureTextInk("", top, bottom), 0);
+  EndDrawing();
+  FreeFontSlot(-1);
+  FreeSpriteSlot(-1);
+}
+
 }  // namespace

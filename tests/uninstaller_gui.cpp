@@ -10,6 +10,7 @@
 #include <sstream>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -239,7 +240,9 @@ TEST_F(UninstallerGui, CloseDuringRemovalAnsweredNoContinues) {
   EXPECT_FALSE(fs::exists(installDir / "data" / "Lumivex.data"));
 }
 
-TEST_F(UninstallerGui, LabelsAreWholeInEveryLanguage) {
+// Every label of the two buttons is whole, and in one run both buttons show all of theirs at one
+// size: a long "Deinstallieren" does not stand smaller than the "Abbrechen" beside it.
+TEST_F(UninstallerGui, LabelsAreWholeAndOfOneSizeInEveryLanguage) {
   for (const char* language : {"en_GB", "de_DE"}) {
     SCOPED_TRACE(language);
     WriteInstalledFiles();
@@ -250,10 +253,17 @@ TEST_F(UninstallerGui, LabelsAreWholeInEveryLanguage) {
     RunResult r = Run("click forward\nclick forward\nwait-finished\nclick cancel\n");
     EXPECT_EQ(r.exitCode, 0);
     const auto& t = fx.languages[std::string(language) == "en_GB" ? 0 : 1].texts;
-    for (int n : {1, 2, 3, 4}) EXPECT_TRUE(Has(r.trace, "label\t" + t[n] + "\t1")) << t[n] << "\n" << r.trace;
+    for (int n : {1, 2, 3, 4})
+      EXPECT_NE(r.trace.find("\nlabel\t" + t[n] + "\t1\t"), std::string::npos) << t[n] << "\n" << r.trace;
     std::istringstream lines(r.trace);
+    std::set<std::string> sizes;
     for (std::string line; std::getline(lines, line);)
-      if (line.rfind("label\t", 0) == 0) EXPECT_EQ(line.back(), '1') << "cut: " << line;
+      if (line.rfind("label\t", 0) == 0) {
+        const size_t size = line.rfind('\t');
+        EXPECT_EQ(line.substr(size - 2, 2), "\t1") << "cut: " << line;
+        sizes.insert(line.substr(size + 1));
+      }
+    EXPECT_EQ(sizes.size(), 1u) << r.trace;
   }
 }
 

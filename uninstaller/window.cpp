@@ -65,11 +65,13 @@ void AskAbort() {
 
 // --- the worker's view: its changes are handed to the window thread in order ---
 
-// The page, and the two buttons' labels as they stand with it (1 when the label is whole).
+// The page, and the two buttons' labels as they stand with it: 1 when the label is whole, and the
+// size in pixels it is set in (0: the theme's).
 static void TracePage(int page) {
   TraceLine("page\t" + std::to_string(page));
   for (int button : {kForwardButton, kCancelButton})
-    TraceLine("label\t" + gui::GetControlText(button) + "\t" + std::to_string(gui::GetControlTextFits(button)));
+    TraceLine("label\t" + gui::GetControlText(button) + "\t" + std::to_string(gui::GetControlTextFits(button)) +
+              "\t" + std::to_string(gui::GetControlFontPixels(button)));
 }
 
 static void ViewSetStatus(int line, const std::string& text) {
@@ -118,6 +120,10 @@ static void Text(int control, const Rect& r, const std::string& text, int flags,
                                custom ? BackgroundColour : -1);
 }
 
+// The pages' fonts: the headings bold (0 at 16 points, 2 at 10), every other text in the regular
+// weight of its size (4 at 12 points, 3 at 10).
+constexpr int kHeadingFont = 0, kSmallHeadingFont = 2, kTextFont = 4, kSmallTextFont = 3;
+
 static void MakePage(int control, const WindowLayout& g) {
   gui::CreateContainerControl(control, g.Page.x, g.Page.y, g.Page.w, g.Page.h);
   if (UseCustomColours != 0) gui::SetControlColor(control, gui::kColourBack, BackgroundColour);
@@ -153,42 +159,45 @@ int BuildMainWindow() {
   gui::SetControlScriptName(kForwardButton, "forward");
   gui::CreateButtonControl(kCancelButton, g.Cancel.x, g.Cancel.y, g.Cancel.w, g.Cancel.h, UninstallText(2));
   gui::SetControlScriptName(kCancelButton, "cancel");
+  // Side by side, the two buttons show every label of the run at one size.
+  gui::FitButtonLabelsTogether({kForwardButton, kCancelButton},
+                               {UninstallText(1), UninstallText(2), UninstallText(3), UninstallText(4)});
   gui::CreateTextControlStyled(kBrandText, g.Brand.x, g.Brand.y, g.Brand.w, g.Brand.h, "Kestrix", 0, -1, 0x000000,
                                custom ? BackgroundColour : -1);
   if (!custom) gui::SetControlDisabled(kBrandText, 1);
 
   MakePage(kPageWelcomeControl, g);
-  Text(kWelcomeHeading, g.WelcomeHeading, UninstallText(5), gui::kTextCentred, 0, HeadingColour);
-  Text(kWelcomeText, g.WelcomeText, UninstallText(6), gui::kTextCentred, 1, TextColour);
-  Text(kWelcomeProduct, g.WelcomeProduct, InstalledProduct, gui::kTextCentred, 1, TextColour);
+  Text(kWelcomeHeading, g.WelcomeHeading, UninstallText(5), gui::kTextCentred, kHeadingFont, HeadingColour);
+  Text(kWelcomeText, g.WelcomeText, UninstallText(6), gui::kTextCentred, kTextFont, TextColour);
+  Text(kWelcomeProduct, g.WelcomeProduct, InstalledProduct, gui::kTextCentred, kTextFont, TextColour);
   gui::EndContainerControl();
 
   MakePage(kPageConfirmControl, g);
-  Text(kConfirmHeading, g.ConfirmHeading, UninstallText(7), 0, 2, HeadingColour);
-  Text(kConfirmText, g.ConfirmText, UninstallText(8), 0, 2, TextColour);
+  Text(kConfirmHeading, g.ConfirmHeading, UninstallText(7), 0, kSmallHeadingFont, HeadingColour);
+  Text(kConfirmText, g.ConfirmText, UninstallText(8), 0, kSmallTextFont, TextColour);
   gui::CreateEditControl(kConfirmFolder, g.ConfirmFolder.x, g.ConfirmFolder.y, g.ConfirmFolder.w, g.ConfirmFolder.h,
                          InstallDir);
-  gui::SetControlFont(kConfirmFolder, 3);
-  Text(kConfirmText2, g.ConfirmText2, UninstallText(9), 0, 2, TextColour);
+  gui::SetControlFont(kConfirmFolder, kSmallTextFont);
+  Text(kConfirmText2, g.ConfirmText2, UninstallText(9), 0, kSmallTextFont, TextColour);
   gui::EndContainerControl();
 
   MakePage(kPageRemovingControl, g);
-  Text(kRemovingHeading, g.RemovingHeading, UninstallText(10), 0, 2, HeadingColour);
-  Text(kRemovingStatus, g.RemovingStatus, "", 0, 2, TextColour);
+  Text(kRemovingHeading, g.RemovingHeading, UninstallText(10), 0, kSmallHeadingFont, HeadingColour);
+  Text(kRemovingStatus, g.RemovingStatus, "", 0, kSmallTextFont, TextColour);
   if (RemoveListedFiles != 0) {
     const Rect& r = g.RemovingProgress;
     gui::CreateProgressBarControl(kRemovingProgress, r.x, r.y, r.w, r.h, 0, ProgressTotal);
     gui::SetProgressBarStep(kRemovingProgress, 1);
   } else {
-    Text(kRemovingStatus2, g.RemovingStatus2, "", 0, 2, TextColour);
-    Text(kRemovingStatus3, g.RemovingStatus3, "", 0, 2, TextColour);
+    Text(kRemovingStatus2, g.RemovingStatus2, "", 0, kSmallTextFont, TextColour);
+    Text(kRemovingStatus3, g.RemovingStatus3, "", 0, kSmallTextFont, TextColour);
   }
   gui::EndContainerControl();
 
   MakePage(kPageFinishedControl, g);
-  Text(kFinishedHeading, g.FinishedHeading, UninstallText(14), 0, 2, HeadingColour);
-  Text(kFinishedText1, g.FinishedText1, UninstallText(15), gui::kTextCentred, 1, TextColour);
-  Text(kFinishedText2, g.FinishedText2, UninstallText(16), gui::kTextCentred, 1, TextColour);
+  Text(kFinishedHeading, g.FinishedHeading, UninstallText(14), 0, kSmallHeadingFont, HeadingColour);
+  Text(kFinishedText1, g.FinishedText1, UninstallText(15), gui::kTextCentred, kTextFont, TextColour);
+  Text(kFinishedText2, g.FinishedText2, UninstallText(16), gui::kTextCentred, kTextFont, TextColour);
   gui::EndContainerControl();
 
   for (int page : {kPageWelcomeControl, kPageConfirmControl, kPageRemovingControl, kPageFinishedControl})

@@ -203,36 +203,74 @@ int CreateBoxControl(int control, int x, int y, int w, int h, int colour) {
   return PlaceDrawn(control, ControlKind::Box, x, y, w, h, slot);
 }
 
-// A label wider than its button is set in a smaller font, and with less padding, until it fits
-// (down to kFitMinPixels), so the button keeps the size it was given and its label stays whole.
-static void FitButtonLabel(ControlSlot& c) {
+// The size in pixels at which `text` stands whole on button c: 0 when it does as the theme sets
+// it, else the largest smaller size (with less padding) down to kFitMinPixels. `fits` tells
+// whether it came to fit. Leaves the button's own size as the theme has it.
+static int NeededPixels(ControlSlot& c, const std::string& text, bool& fits) {
+  fits = true;
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(c.widget));
-  if (!label || !GTK_IS_LABEL(label)) return;
+  if (!label || !GTK_IS_LABEL(label)) return 0;
   c.fitPixels = 0;
   ApplyControlCss(c);
   GtkStyleContext* ctx = gtk_widget_get_style_context(c.widget);
   GtkBorder pad{}, border{};
   gtk_style_context_get_padding(ctx, gtk_style_context_get_state(ctx), &pad);
   gtk_style_context_get_border(ctx, gtk_style_context_get_state(ctx), &border);
-  PangoLayout* layout = gtk_widget_create_pango_layout(label, c.text.c_str());
+  PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
   PangoFontDescription* desc = pango_font_description_copy(pango_context_get_font_description(pango_layout_get_context(layout)));
   int size = pango_font_description_get_size(desc);
   int pixels = pango_font_description_get_size_is_absolute(desc) ? size / PANGO_SCALE : size * 96 / 72 / PANGO_SCALE;
-  int tw = 0, th = 0;
+  int tw = 0, th = 0, fitted = 0;
   pango_layout_get_pixel_size(layout, &tw, &th);
-  c.textFits = tw <= c.w - pad.left - pad.right - border.left - border.right;
+  fits = tw <= c.w - pad.left - pad.right - border.left - border.right;
   const int room = c.w - 2 * kFitPadding - border.left - border.right;
-  while (!c.textFits && pixels > kFitMinPixels) {
+  while (!fits && pixels > kFitMinPixels) {
     --pixels;
     pango_font_description_set_absolute_size(desc, pixels * PANGO_SCALE);
     pango_layout_set_font_description(layout, desc);
     pango_layout_get_pixel_size(layout, &tw, &th);
-    c.fitPixels = pixels;
-    c.textFits = tw <= room;
+    fitted = pixels;
+    fits = tw <= room;
   }
   pango_font_description_free(desc);
   g_object_unref(layout);
+  return fitted;
+}
+
+// A label wider than its button is set in a smaller font, and with less padding, until it fits
+// (down to kFitMinPixels), so the button keeps the size it was given and its label stays whole;
+// a button of a set fitted together takes the set's size unless its label needs less.
+static void FitButtonLabel(ControlSlot& c) {
+  bool fits = true;
+  const int own = NeededPixels(c, c.text, fits);
+  c.textFits = fits;
+  c.fitPixels = c.sharedPixels > 0 && (own == 0 || c.sharedPixels < own) ? c.sharedPixels : own;
   if (c.fitPixels > 0) ApplyControlCss(c);
+}
+
+int FitButtonLabelsTogether(const std::vector<int>& buttons, const std::vector<std::string>& labels) {
+  int shared = 0;
+  for (int b : buttons) {
+    ControlSlot* c = FindControl(b);
+    if (!c || c->kind != ControlKind::Button) return 0;
+    c->sharedPixels = 0;
+    for (const std::string& text : labels) {
+      bool fits = true;
+      const int need = NeededPixels(*c, text, fits);
+      if (need > 0 && (shared == 0 || need < shared)) shared = need;
+    }
+  }
+  for (int b : buttons) {
+    ControlSlot& c = *FindControl(b);
+    c.sharedPixels = shared;
+    FitButtonLabel(c);
+  }
+  return 1;
+}
+
+int GetControlFontPixels(int control) {
+  const ControlSlot* c = FindControl(control);
+  return c ? c->fitPixels : 0;
 }
 
 int GetControlTextFits(int control) {

@@ -1,6 +1,7 @@
 // The uninstaller's controls: numbered pages, texts, buttons, edit boxes, progress bars, pictures and colour boxes.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace gui {
 
@@ -48,5 +49,11 @@ int SetControlColor(int control, int which, int colour);
 // 1 when the control's text is whole: a button's label that is wider than the button is set in a
 // smaller font until it fits, and this tells whether it came to fit.
 int GetControlTextFits(int control);
+// The buttons show every label of `labels` at one size: the largest at which each of those labels
+// stands whole on each of the buttons (the theme's when all fit there), from now on, whatever
+// label they are given. A label outside the set that needs a smaller size still gets it.
+int FitButtonLabelsTogether(const std::vector<int>& buttons, const std::vector<std::string>& labels);
+// The font size in pixels a button's label is set in; 0 when it is the theme's.
+int GetControlFontPixels(int control);
 
 }  // namespace gui

@@ -42,6 +42,7 @@ struct ControlSlot {
   int minimum = 0, maximum = 100, value = 0, step = 1;  // progress bars
   int image = -1;                                       // pictures: the image drawn
   int fitPixels = 0;      // buttons: the font size in pixels the label was fitted in; 0 as the theme has it
+  int sharedPixels = 0;   // buttons of a set fitted together: the size they share; 0 when none
   bool textFits = true;   // buttons: the label is whole within the button
   std::string scriptName;
 };

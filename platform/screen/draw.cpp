@@ -245,6 +245,10 @@ void SetDrawingFont(int fontHandle) { gFontHandle = fontHandle > 0 ? uint32_t(fo
 int MeasureTextWidth(const std::string& text) { return screen_state::TextWidth(CurrentFont(), text); }
 int MeasureTextHeight(const std::string& text) { return screen_state::CellHeight(CurrentFont()); }
 
+int MeasureTextInk(const std::string& text, int& top, int& bottom) {
+  return screen_state::TextInkRows(CurrentFont(), text, top, bottom) ? 1 : 0;
+}
+
 int DrawTextColors(int x, int y, const std::string& text, int front, int back) {
   return DrawText(x, y, text, ColourToArgb(front), ColourToArgb(back));
 }

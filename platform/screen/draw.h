@@ -34,6 +34,9 @@ void SetLinearGradient(int x1, int y1, int x2, int y2);
 void SetDrawingFont(int fontHandle);               // a handle from GetFontHandle; 0: the default font
 int MeasureTextWidth(const std::string& text);     // in pixels, in the drawing font
 int MeasureTextHeight(const std::string& text);    // the font's cell height (ascent + descent)
+// The rows the text's letters cover when drawn at y = 0, accents and descenders included: the
+// first in `top`, the last in `bottom` (either may lie outside the cell). 0 when nothing has ink.
+int MeasureTextInk(const std::string& text, int& top, int& bottom);
 // Text with its top-left corner at (x, y); each returns the x just behind the text.
 int DrawTextColors(int x, int y, const std::string& text, int front, int back);
 int DrawTextColor(int x, int y, const std::string& text, int front);   // current back colour

@@ -227,6 +227,19 @@ int TextWidth(Font* f, const std::string& text, int limit) {
 
 int CellHeight(Font* f) { return f ? f->ascent + f->descent : 0; }
 
+bool TextInkRows(Font* f, const std::string& text, int& top, int& bottom) {
+  if (!f) return false;
+  bool any = false;
+  Layout(f, text, [&](const Glyph& g, int) {
+    if (g.width <= 0 || g.height <= 0) return;
+    const int first = f->ascent - g.top, last = first + g.height - 1;
+    if (!any || first < top) top = first;
+    if (!any || last > bottom) bottom = last;
+    any = true;
+  });
+  return any;
+}
+
 int RenderText(Font* f, int x, int y, const std::string& text, const std::function<void(int, int, int)>& plot,
                int clipWidth, int clipHeight) {
   if (!f) return x;

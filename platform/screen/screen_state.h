@@ -125,6 +125,9 @@ Font* DefaultFont();                        // the fallback face at 16 pixels; m
 // The text's width; with a limit, the walk stops once the pen has passed it (the width so far).
 int TextWidth(Font* font, const std::string& text, int limit = INT_MAX);
 int CellHeight(Font* font);
+// The rows of the text's ink, from the cell's top: the first and the last row a glyph covers.
+// False when no glyph has ink.
+bool TextInkRows(Font* font, const std::string& text, int& top, int& bottom);
 // Calls plot(x, y, coverage 1..255) for every covered pixel of the text drawn with its cell's
 // top-left corner at (x, y) that lies inside the clip [0, clipWidth) x [0, clipHeight); returns
 // the pen position (x behind the text). The walk stops at the first glyph whose pen lies past the

@@ -324,6 +324,21 @@ int CopySpriteTo(int from, int to, int flags) {
   return Put(to, std::move(shared), keyed, s->keyed);
 }
 
+int ToneSprite(int sprite, int saturationPercent, int brightnessPercent) {
+  Sprite* s = screen_state::FindSprite(sprite);
+  if (!s) return 0;
+  screen_state::SettleDraws();
+  const int sat = std::clamp(saturationPercent, 0, 100), bright = std::clamp(brightnessPercent, 0, 100);
+  for (uint32_t& p : s->Edit().px) {
+    const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
+    const int grey = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+    auto tone = [&](int c) { return uint32_t((grey * 100 + (c - grey) * sat) * bright / 10000); };
+    p = (p & 0xFF000000u) | tone(r) << 16 | tone(g) << 8 | tone(b);
+  }
+  ++s->version;
+  return 1;
+}
+
 void FreeSpriteSlot(int sprite) {
   if (sprite == -1) {
     screen_state::FreeAllSprites();

@@ -18,6 +18,10 @@ int CreateBlankSprite(int sprite, int width, int height);
 // A new sprite `to` with the pixels of `from` (alpha or colour key kept); its display size is the
 // picture size of `from`.
 int CopySpriteTo(int from, int to, int flags);
+// Tones the sprite's picture down: each pixel's colour goes toward its own grey, keeping
+// `saturationPercent` % of its colourfulness, and is then scaled to `brightnessPercent` %; alpha
+// and colour key stay. 0 when there is no such sprite.
+int ToneSprite(int sprite, int saturationPercent, int brightnessPercent);
 void FreeSpriteSlot(int sprite);   // -1 frees every sprite
 int IsSpriteSlot(int sprite);
 

@@ -34,7 +34,9 @@ std::vector<Picture> Catalogue() {
   };
   const int tile = 128;
   add("shadow.png", 320, 180, false, DrawShadow, 0);
-  add("pointer.png", 32, 32, false, DrawPointer, 0);
+  // The full-screen pointer, drawn at its own size on every screen: large enough to read at
+  // 1920x1080. The window cursor (Lumivex.pointer) is the same arrow at the system's 32 pixels.
+  add("pointer.png", 48, 48, false, DrawPointer, 0);
   add("logo.png", 1600, 440, false, DrawLogo, 0, true);
   add("credits.png", 1272, 1601, false, DrawPanel, 2);
   add("quit.png", 1030, 1118, false, DrawPanel, 1);

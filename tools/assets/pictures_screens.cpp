@@ -88,6 +88,21 @@ void CentredText(cairo_t* cr, cairo_font_face_t* face, const char* text, double 
   cairo_path_destroy(path);
 }
 
+// Shades the picture w x h in `colour` at `alpha` through a mask that shape(mask's context)
+// paints in opaque black and that is then blurred by `radius`.
+template <class Shape>
+void BlurredShade(cairo_t* cr, int w, int h, Rgb colour, double alpha, int radius, Shape shape) {
+  cairo_surface_t* mask = NewSurface(w, h);
+  cairo_t* mc = cairo_create(mask);
+  cairo_set_source_rgba(mc, 0, 0, 0, 1);
+  shape(mc);
+  cairo_destroy(mc);
+  BlurSurface(mask, radius);
+  SetColour(cr, colour, alpha);
+  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_surface_destroy(mask);
+}
+
 }  // namespace
 
 // kind: 0 main menu, 1 the square panels, 2 credits and help, 3 settings. The inner area is
@@ -174,23 +189,25 @@ void DrawLogo(cairo_t* cr, int w, int h, int) {
     x += e.x_advance + sp;
   }
   cairo_path_t* path = cairo_copy_path(cr);
+  // A soft dark backing behind the whole word, so that no gem of the moving backdrop shows
+  // between or inside its letters: a rounded band round the letters, blurred so that it fades
+  // out well inside the picture.
+  cairo_new_path(cr);
+  const double padX = size * 0.22, top = baseline - size * 0.86, bottom = baseline + size * 0.16;
+  BlurredShade(cr, w, h, FromBytes(12, 9, 6), 0.88, static_cast<int>(size * 0.12), [&](cairo_t* bc) {
+    RoundedRect(bc, x0 - padX, top, textWidth + 2 * padX, bottom - top, (bottom - top) / 2);
+    cairo_fill(bc);
+  });
   // A wide dark halo keeps the word legible over the brightest gems of the moving backdrop:
   // the letters drawn fat and blurred, fading out well inside the picture. Then a drop shadow
   // and a dark rim, then the gold letters over them.
-  cairo_new_path(cr);
-  cairo_surface_t* halo = NewSurface(w, h);
-  cairo_t* hc = cairo_create(halo);
-  cairo_append_path(hc, path);
-  cairo_set_line_width(hc, size * 0.2);
-  cairo_set_line_join(hc, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_source_rgba(hc, 0, 0, 0, 1);
-  cairo_fill_preserve(hc);
-  cairo_stroke(hc);
-  cairo_destroy(hc);
-  BlurSurface(halo, static_cast<int>(size * 0.06));
-  SetColour(cr, FromBytes(14, 10, 6), 0.9);
-  cairo_mask_surface(cr, halo, 0, 0);
-  cairo_surface_destroy(halo);
+  BlurredShade(cr, w, h, FromBytes(14, 10, 6), 0.9, static_cast<int>(size * 0.06), [&](cairo_t* hc) {
+    cairo_append_path(hc, path);
+    cairo_set_line_width(hc, size * 0.2);
+    cairo_set_line_join(hc, CAIRO_LINE_JOIN_ROUND);
+    cairo_fill_preserve(hc);
+    cairo_stroke(hc);
+  });
   cairo_append_path(cr, path);
   SoftShadow(cr, {0, 0, 0}, size * 0.03, size * 0.05, static_cast<int>(size * 0.07), 0.8);
   cairo_append_path(cr, path);
