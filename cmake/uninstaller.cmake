@@ -51,9 +51,10 @@ lumivex_test(test_uninstaller_gui_image
   LIBS lumivex_gui lumivex_uninstaller_pictures)
 target_include_directories(test_uninstaller_gui_image PRIVATE ${LUMIVEX_UNINSTALLER_GEN})
 
-# Tests of the real program, driven by its input script. Each test program runs under one Xvfb
-# server (xvfb-run -a), which every uninstaller it starts shares; one server rather than one per
-# test case keeps xvfb-run's choice of a free display from racing with itself.
+# Tests of the real program, driven by its input script: each a whole program under one CTest
+# entry, which reports Skipped (exit code 77) when a case inside it skipped. Each test program runs
+# under one Xvfb server (xvfb-run -a), which every uninstaller it starts shares; one server rather
+# than one per test case keeps xvfb-run's choice of a free display from racing with itself.
 find_program(LUMIVEX_XVFB_RUN xvfb-run)
 function(lumivex_uninstaller_program_test name source timeout)
   add_executable(test_${name} ${PROJECT_SOURCE_DIR}/tests/${source} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
@@ -63,7 +64,8 @@ function(lumivex_uninstaller_program_test name source timeout)
     LUMIVEX_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUMIVEX_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
     LUMIVEX_TEST_GAME_DIR="${LUMIVEX_GAME_DIR}"
-    LUMIVEX_UNINSTALLER_PROGRAM="$<TARGET_FILE:uninstaller>")
+    LUMIVEX_UNINSTALLER_PROGRAM="$<TARGET_FILE:uninstaller>"
+    LUMIVEX_SKIP_RETURN_CODE=77)
   add_dependencies(test_${name} uninstaller)
   if(LUMIVEX_XVFB_RUN)
     add_test(NAME ${name}
@@ -72,11 +74,12 @@ function(lumivex_uninstaller_program_test name source timeout)
     add_test(NAME ${name} COMMAND test_${name})
   endif()
   set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ENVIRONMENT "${LUMIVEX_TEST_ENV}" TIMEOUT ${timeout})
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ENVIRONMENT "${LUMIVEX_TEST_ENV}" TIMEOUT ${timeout}
+    SKIP_RETURN_CODE 77)
 endfunction()
 
 lumivex_uninstaller_program_test(uninstaller_gui uninstaller_gui.cpp 300)
 # Every route by which a removal could reach outside what it owns, with the real program run in a
 # private mount namespace where all but the test's temporary folder is read-only (as root; the
-# test skips with a message where the namespace cannot be made).
+# test skips with a message where the namespace cannot be made, and fails then with CI=true).
 lumivex_uninstaller_program_test(uninstaller_routes uninstaller_routes.cpp 600)

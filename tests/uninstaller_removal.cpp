@@ -1,10 +1,13 @@
 // Tests of the removal worker, the shell folders and the key store, through a null front end that records what the worker shows.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "platform/keystore/registry.h"
 #include "platform/core/remove.h"
 #include "tests/read_only_namespace.h"
+#include "tests/skip_or_fail.h"
 #include "platform/core/thread.h"
 #include "tools/uninstall_fixture.h"
 #include "uninstaller/inputs.h"
@@ -51,13 +55,19 @@ void ViewStep() {
   }
   Record("step");
 }
-void ViewFinished(const std::string& label) { Record("finished:" + label); }
+// The finished page; what stayed, when anything did, is kept apart (gLeftover).
+std::string gLeftover;
+void ViewFinished(const std::string& label, const std::string& leftover) {
+  gLeftover = leftover;
+  Record("finished:" + label);
+}
 
-// Every test's folder lies in one folder of the build; where the system allows it the whole test
-// program runs in a mount namespace in which nothing else can be written, so a fault of the
-// removal cannot reach further. Without that right the tests still stay inside their folders.
+// Every test's folder lies in one folder of the build, and the whole test program runs in a mount
+// namespace in which nothing else can be written, so a fault of the removal cannot reach further.
+// Without the right to make one (root) the tests skip; in CI they fail (tests/skip_or_fail.h).
 // (The folder is a mount point while the program runs, so it stays, empty, when it ends.)
 std::string gTestsFolder;
+std::string gNoNamespace;  // why the namespace could not be made; "" when it holds
 
 class ReadOnlyElsewhere : public ::testing::Environment {
  public:
@@ -65,8 +75,7 @@ class ReadOnlyElsewhere : public ::testing::Environment {
     const char* build = std::getenv("LUMIVEX_BUILD_DIR");
     gTestsFolder = fs::absolute(std::string(build ? build : ".") + "/uninstaller-removal-tests").string();
     fs::create_directories(gTestsFolder);
-    std::string failed = read_only_namespace::EnterReadOnlyNamespace(gTestsFolder);
-    if (!failed.empty()) std::fprintf(stderr, "removal tests without a read-only namespace: %s\n", failed.c_str());
+    gNoNamespace = read_only_namespace::EnterReadOnlyNamespace(gTestsFolder);
   }
 };
 const auto* const kReadOnlyElsewhere = ::testing::AddGlobalTestEnvironment(new ReadOnlyElsewhere);
@@ -74,6 +83,7 @@ const auto* const kReadOnlyElsewhere = ::testing::AddGlobalTestEnvironment(new R
 class Removal : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!gNoNamespace.empty()) SKIP_REMOVAL_TEST("no read-only mount namespace: " << gNoNamespace);
     std::string templ = gTestsFolder + "/uninstaller-removal-XXXXXX";
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     root_ = templ + "/";
@@ -93,7 +103,8 @@ class Removal : public ::testing::Test {
     MapElementAt(Languages, "en_GB").Key = "en_GB";
     for (int n = 0; n < UninstallTextCount; ++n) MapElementAt(Languages, "en_GB").Texts[n] = "t" + std::to_string(n);
     LanguageKey = "en_GB";
-    RemovalHooks = {ViewStatus, ViewStep, ViewFinished};
+    RemovalHooks = {ViewStatus, ViewStep, ViewFinished, nullptr};
+    gLeftover.clear();
     gShown.clear();
     gSteps = 0;
     gBlockOn.clear();
@@ -101,6 +112,7 @@ class Removal : public ::testing::Test {
     Page = PageConfirm;
   }
   void TearDown() override {
+    if (root_.empty()) return;
     ReleaseRemoval();
     if (!savedHome_.empty()) ::setenv("HOME", savedHome_.c_str(), 1);
     std::error_code ec;
@@ -228,6 +240,7 @@ TEST_F(Removal, FolderModeRemovesTheTreeButNotWhatLinksPointTo) {
   EXPECT_TRUE(Has("programs/Other.desktop"));
   EXPECT_FALSE(Has("desktop/Lumivex.desktop"));
   EXPECT_FALSE(HasKey("Software\\Lumivex"));
+  EXPECT_EQ(gLeftover, "");  // the links went as links: nothing stayed
   // Three status lines end up showing the three texts; no step of the folder advances the bar.
   std::vector<std::string> expected = {"1:t11", "2:t12", "step", "2:t12", "step", "3:t13", "step", "finished:t4"};
   EXPECT_EQ(gShown, expected);
@@ -327,6 +340,8 @@ TEST_F(Removal, NoInstallationFolderDeletesNothing) {
     Run();
     EXPECT_TRUE(Has("outside/lumivex"));
     EXPECT_TRUE(Has("home/keep.txt"));
+    // A refused home is named as what stayed; a folder that is not there leaves nothing behind.
+    EXPECT_EQ(gLeftover.empty(), c.dir.rfind(root_, 0) != 0) << gLeftover;
   }
   fs::current_path(cwd);
 }
@@ -441,6 +456,17 @@ TEST_F(Removal, KeyStoreStaysInsideItsFolder) {
   EXPECT_FALSE(fs::exists(root_ + "outside/Linked/Made"));
   EXPECT_TRUE(fs::exists(root_ + "outside/Victim"));
 
+  // A store at a system folder (the test's own folder bound onto /srv, in this program's namespace)
+  // has its keys read, never deleted.
+  fs::create_directories(root_ + "srv");
+  ASSERT_EQ(::mount((root_ + "srv").c_str(), "/srv", nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+  ::setenv("LUMIVEX_REGISTRY_DIR", "/srv", 1);
+  MakeKey("Software\\Lumivex");
+  EXPECT_EQ(DeleteRegistryKey(HKEY_CURRENT_USER, "Software\\Lumivex"), 0);
+  EXPECT_TRUE(HasKey("Software\\Lumivex"));
+  ::umount("/srv");
+  ::setenv("LUMIVEX_REGISTRY_DIR", (root_ + "registry").c_str(), 1);
+
   // Values survive awkward text and are found without regard to case.
   int key = CreateRegistryKey(HKEY_LOCAL_MACHINE, "Software\\Kestrix");
   ASSERT_NE(key, 0);
@@ -513,6 +539,58 @@ TEST_F(Removal, ProtectedFolders) {
   StartMenuFolder = "Kestrix";
   ComputeShellFolders();
   EXPECT_NE(RemovalRefusal(), "");
+}
+
+// System data is refused at any depth; the usual places of a game below it are not.
+TEST_F(Removal, SystemDataAtAnyDepth) {
+  const struct {
+    const char* refused;
+    const char* allowed;
+  } rows[] = {
+      {"/var/lib/dpkg/info/", "/opt/Lumivex/"},
+      {"/var/lib/postgresql/15/main/", "/usr/local/games/lumivex/"},
+      {"/var/spool/cron/crontabs/", "/var/games/lumivex/"},
+      {"/var/log/apt/", "/var/opt/lumivex/data/"},
+      {"/var/games/", "/usr/local/share/lumivex/"},
+      {"/usr/local/lib/python3.11/", "/usr/local/lumivex/"},
+      {"/usr/local/etc/ssl/", "/usr/local/lumivex/lib/"},
+      {"/usr/local/share/fonts/", "/media/alice/disk/Games/Lumivex/"},
+      {"/usr/local/games/", "/mnt/data/Games/Lumivex/"},
+      {"/usr/share/games/lumivex/", "/tmp/lumivex/"},
+      {"/media/alice/", "/opt/kestrix/lumivex/"},
+      {"/media/alice/disk/", "/home/lumivex-test-user/Games/Lumivex/"},
+      {"/mnt/data/", "/root/Games/Lumivex/"},
+      {"/srv/www/", "/opt/Lumivex/../Lumivex/"},
+      {"/etc/ssh/", "/usr/local/games/../games/lumivex"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_NE(ProtectedFolderReason(row.refused), "") << row.refused;
+    EXPECT_EQ(ProtectedFolderReason(row.allowed), "") << row.allowed;
+  }
+}
+
+// Shortcuts are never taken from "/" or a system folder; the user's own home holds them, whatever
+// its name (root's is "/root").
+TEST_F(Removal, ShortcutFoldersAtSystemFolders) {
+  const passwd* me = ::getpwuid(::getuid());
+  ASSERT_TRUE(me && me->pw_dir);
+  const struct {
+    std::string folder;
+    bool refused;
+  } cases[] = {
+      {"/", true}, {"/etc", true}, {"/bin", true}, {"/usr/share/", true}, {"/var/lib", true},
+      {root_ + "home", false}, {root_ + "desktop", false}, {me->pw_dir, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetShellFolder("Desktop", c.folder);
+    ResetUninstallInputs();
+    RemoveDesktopShortcuts = 1;
+    DesktopEntries = {"lumivex-test-missing.desktop"};  // nowhere: only the refusal is seen
+    DesktopEntryCount = 1;
+    Run();
+    EXPECT_EQ(!gLeftover.empty(), c.refused) << gLeftover;
+  }
 }
 
 // --- the shell folders ---

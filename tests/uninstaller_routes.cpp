@@ -1,11 +1,16 @@
 // The real uninstaller, run inside a private mount namespace in which everything but the test's own
 // temporary folder is read-only, over every route by which a removal could reach outside what it
 // owns: links at every depth, mounts, folders that hold the home folder, system folders, a folder
-// written without its final separator, hard links. Canaries outside must survive byte for byte with
-// their modes; the protected folders are refused before any unlink, rmdir or chmod (strace).
+// written without its final separator, hard links, the installation folder swapped for a link in
+// the middle of its list, homes and system folders under other names (bind mounts, links), Desktop
+// and Programs folders at system folders. Canaries outside must survive byte for byte with their
+// modes; the protected folders are refused before any unlink, rmdir or chmod (strace). What stays
+// (deep trees, open-file limits, unreadable folders) is named in the trace and on stderr, and the
+// finished page says that not everything went.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +28,7 @@
 
 #include "tests/child_process.h"
 #include "tests/read_only_namespace.h"
+#include "tests/skip_or_fail.h"
 #include "tools/uninstall_fixture.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +63,19 @@ struct RunResult {
   std::string why;    // why it was skipped
   int exitCode = -1;  // -1: killed after the time limit
   std::string trace;  // the program's stdout
+  std::string err;    // its stderr
   std::string calls;  // strace's record of the file calls, when asked for
+};
+
+// How the program is run, beyond the namespace.
+struct RunOptions {
+  bool traceCalls = false;  // strace records the file calls
+  int unlinkDelayMs = 0;    // strace holds every unlinkat this long before it runs
+  int fileLimit = 0;        // the soft open-file limit of the program (as prlimit sets it); 0 keeps it
+  bool hardFileLimit = false;  // the hard limit becomes fileLimit too, so it cannot be raised
+  bool asNobody = false;    // the program runs as nobody (setpriv); the test's folder becomes nobody's
+  std::function<std::string()> inside = [] { return std::string(); };  // in the child, once the namespace stands
+  std::function<void()> during = nullptr;  // on a thread of the test while the program runs
 };
 
 class UninstallerRoutes : public testing::Test {
@@ -65,7 +83,7 @@ class UninstallerRoutes : public testing::Test {
   fs::path root, programDir, install, outside, home, desktop, programs;
 
   void SetUp() override {
-    if (Env("DISPLAY").empty()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (Env("DISPLAY").empty()) SKIP_REMOVAL_TEST("no display (run under xvfb-run)");
     std::string tmpl = (fs::temp_directory_path() / "lumivex-uroute-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root = tmpl;
@@ -89,6 +107,28 @@ class UninstallerRoutes : public testing::Test {
     WriteAll(p, bytes);
     ::chmod(p.c_str(), mode);
   }
+  // A chain of `levels` folders "d" below folder, with a file at the bottom; made by handle, since
+  // its path is longer than the system takes in one call.
+  static void PutChain(const fs::path& folder, int levels) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < levels && fd >= 0; ++i) {
+      ::mkdirat(fd, "d", 0755);
+      int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+      ::close(fd);
+      fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    int file = ::openat(fd, "bottom.txt", O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ::close(fd);
+  }
+  // The Shell Folders values of the key store.
+  void SetShellFolders(const std::string& desktopValue, const std::string& programsValue) {
+    fs::path key = root / "registry/HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Explorer/Shell Folders";
+    fs::create_directories(key);
+    WriteAll(key / ".values", "Desktop\t" + desktopValue + "\nPrograms\t" + programsValue + "\n");
+  }
 
   void WriteProgram(const UninstallFixture& fx) {
     std::string program = ReadAll(LUMIVEX_UNINSTALLER_PROGRAM);
@@ -103,10 +143,8 @@ class UninstallerRoutes : public testing::Test {
              "Lumivex\r\n1.0\r\nx\r\n" + installFolder + "\r\nen_GB\r\n" + icon + "\r\n" + icon + "\r\n");
   }
 
-  // Runs the program (under strace when calls are asked for) in the read-only namespace; `inside`
-  // runs in the child once the namespace is set up (a mount the case needs, say).
-  RunResult RunInNamespace(const std::string& script, bool traceCalls,
-                     const std::function<std::string()>& inside = [] { return std::string(); }) {
+  // Runs the program in the read-only namespace, as the options say.
+  RunResult RunInNamespace(const std::string& script, const RunOptions& o = {}) {
     RunResult r;
     WriteAll(root / "script.txt", script);
     std::vector<std::string> env;
@@ -120,37 +158,63 @@ class UninstallerRoutes : public testing::Test {
           std::string("LC_ALL=C"), std::string("GTK_A11Y=none"), std::string("NO_AT_BRIDGE=1"),
           std::string("LUMIVEX_UNINSTALL_TRACE=1"), "LUMIVEX_UNINSTALL_SCRIPT=" + (root / "script.txt").string()})
       env.push_back(e);
+    if (o.asNobody) {
+      // The display's key, the program and every folder of the test become nobody's.
+      if (std::string auth = Env("XAUTHORITY"); !auth.empty()) {
+        fs::copy_file(auth, root / "Xauthority", fs::copy_options::overwrite_existing);
+        for (std::string& e : env)
+          if (e.rfind("XAUTHORITY=", 0) == 0) e = "XAUTHORITY=" + (root / "Xauthority").string();
+      }
+      ::chmod(root.c_str(), 0755);
+      ::chown(root.c_str(), 65534, 65534);
+      for (const auto& e : fs::recursive_directory_iterator(root)) ::lchown(e.path().c_str(), 65534, 65534);
+    }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = (programDir / "uninstaller").string();
-    std::string out = (root / "stdout.txt").string(), calls = (root / "calls.txt").string();
-    std::string strace = "/usr/bin/strace", rootText = root.string();
-    if (traceCalls && ::access(strace.c_str(), X_OK) != 0) {
+
+    std::vector<std::string> args;
+    const bool strace = o.traceCalls || o.unlinkDelayMs > 0;
+    if (strace && ::access("/usr/bin/strace", X_OK) != 0) {
       r.skipped = true;
       r.why = "strace is not installed";
       return r;
     }
+    if (o.asNobody) args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    if (strace) {
+      args.insert(args.end(), {"/usr/bin/strace", "-f", "-o", (root / "calls.txt").string()});
+      args.insert(args.end(), {"-e", o.traceCalls ? "trace=%file,fchmod,fchown" : "trace=unlinkat"});
+      if (o.unlinkDelayMs > 0)
+        args.insert(args.end(), {"-e", "inject=unlinkat:delay_enter=" + std::to_string(o.unlinkDelayMs * 1000)});
+    }
+    args.push_back((programDir / "uninstaller").string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string out = (root / "stdout.txt").string(), err = (root / "stderr.txt").string(), rootText = root.string();
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return r;
     pid_t pid = ::fork();
     if (pid == 0) {
       ::close(pipeFds[0]);
-      std::string failed = read_only_namespace::EnterReadOnlyNamespace(rootText, inside);
+      std::string failed = read_only_namespace::EnterReadOnlyNamespace(rootText, o.inside);
+      if (failed.empty() && o.fileLimit > 0) {
+        struct rlimit lim;
+        ::getrlimit(RLIMIT_NOFILE, &lim);
+        lim.rlim_cur = static_cast<rlim_t>(o.fileLimit);
+        if (o.hardFileLimit) lim.rlim_max = lim.rlim_cur;
+        if (::setrlimit(RLIMIT_NOFILE, &lim) != 0) failed = std::string("setrlimit: ") + std::strerror(errno);
+      }
       if (!failed.empty()) {
         (void)!::write(pipeFds[1], failed.data(), failed.size());
         ::_exit(0);
       }
-      int fd = ::open(out.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+      int fd = ::open(out.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0666);
       if (fd >= 0) ::dup2(fd, 1);
+      fd = ::open(err.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0666);
+      if (fd >= 0) ::dup2(fd, 2);
       (void)!::chdir(rootText.c_str());
-      std::vector<char*> argv;
-      std::string f = "-f", e = "-e", what = "trace=%file,fchmod,fchown", o = "-o";
-      if (traceCalls)
-        for (std::string* a : {&strace, &f, &e, &what, &o, &calls}) argv.push_back(a->data());
-      argv.push_back(program.data());
-      argv.push_back(nullptr);
       ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
@@ -163,7 +227,10 @@ class UninstallerRoutes : public testing::Test {
     char buf[512];
     for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) failed.append(buf, static_cast<size_t>(n));
     ::close(pipeFds[0]);
-    const int exitCode = WaitProcess(pid, std::chrono::seconds(60));
+    std::thread during;
+    if (o.during && failed.empty()) during = std::thread(o.during);
+    const int exitCode = WaitProcess(pid, std::chrono::seconds(120));
+    if (during.joinable()) during.join();
     if (!failed.empty()) {
       r.skipped = true;
       r.why = "no read-only mount namespace: " + failed;
@@ -171,7 +238,8 @@ class UninstallerRoutes : public testing::Test {
     }
     r.exitCode = exitCode;
     r.trace = ReadAll(out);
-    r.calls = ReadAll(calls);
+    r.err = ReadAll(err);
+    r.calls = ReadAll(root / "calls.txt");
     return r;
   }
 };
@@ -179,6 +247,55 @@ class UninstallerRoutes : public testing::Test {
 bool Has(const std::string& trace, const std::string& line) { return trace.find(line + "\n") != std::string::npos; }
 
 constexpr const char* kWalk = "click forward\nclick forward\nwait-finished\nclick cancel\n";
+// The close box during the removal: the abort question holds the worker for two seconds, then "no".
+constexpr const char* kWalkWithHeldQuestion =
+    "click forward\nclick forward\nsleep 300\nclose\nsleep 2000\nanswer 0\nwait-finished\nclick cancel\n";
+
+// Waits up to 60 seconds for what must come; false when it did not.
+bool WaitFor(const std::function<bool()>& come) {
+  for (int i = 0; i < 60000; ++i) {
+    if (come()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// The listed files "f00" to "f19" of a list-mode installation in folder, and the names they share
+// with the home folder's files.
+std::vector<std::string> PutListedFiles(UninstallerRoutes& t, const fs::path& folder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "f%02d", i);
+    names.push_back(name);
+    t.Put(folder / name, "own");
+  }
+  t.Put(folder / "Uninstall.cfg", "own");
+  names.push_back("keep.txt");
+  return names;
+}
+
+// Swaps the folder `from` for a link to `to` once `first` is gone (or, with boxOpen, once the abort
+// question stands), and checks that listed files were still waiting then, so that the swap
+// happened in the middle of the list.
+std::function<void()> SwapForLink(UninstallerRoutes& t, fs::path from, fs::path to, fs::path first, bool boxOpen) {
+  return [&t, from, to, first, boxOpen] {
+    bool ready = WaitFor([&] {
+      return boxOpen ? ReadAll(t.root / "stdout.txt").find("\nbox\t") != std::string::npos : !fs::exists(first);
+    });
+    if (!ready) {
+      ADD_FAILURE() << "the moment to swap never came";
+      return;
+    }
+    fs::path moved = from.string() + ".moved";
+    fs::rename(from, moved);
+    fs::create_directory_symlink(to, from);
+    int waiting = 0;
+    for (const auto& e : fs::recursive_directory_iterator(moved))
+      if (e.path().filename().string().rfind("f", 0) == 0) ++waiting;
+    EXPECT_GT(waiting, 0) << "the removal was over before the swap";
+  };
+}
 
 // One route: how the installation and the outside are laid out, and what must go.
 struct Route {
@@ -188,6 +305,9 @@ struct Route {
   std::vector<std::string> owned;     // relative to the test's folder: must be gone
   std::string traceLine;              // a line the trace must hold ("" for none)
   std::function<std::string(UninstallerRoutes&)> inside = nullptr;  // set up inside the namespace
+  std::string notInTrace = "";        // a text the trace must not hold
+  std::function<void(UninstallerRoutes&, RunOptions&)> run = nullptr;  // how the program is run
+  const char* script = kWalk;
 };
 
 TEST_F(UninstallerRoutes, NothingOutsideTheInstallationIsRemoved) {
@@ -284,6 +404,160 @@ TEST_F(UninstallerRoutes, NothingOutsideTheInstallationIsRemoved) {
          fx.files = {"ro.txt"};
        },
        {"outside/ro.txt"}, {"install/ro.txt"}, ""},
+      // The installation folder is opened once: swapped for a link in the middle of the list (each
+      // unlink slowed down, so that the swap certainly comes between two files), the rest still goes
+      // from the folder that was opened, wherever it is now.
+      {.name = "list mode: the installation folder swapped for a link to the home folder",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.files = PutListedFiles(t, t.install);
+             PutListedFiles(t, t.home);
+             t.Put(t.home / "keep.txt", "home", 0600);
+           },
+       .canaries = {"home/f19", "home/keep.txt", "home/Uninstall.cfg"},
+       .owned = {"install.moved/f19", "install.moved/Uninstall.cfg"},
+       .traceLine = "",
+       .run = [](UninstallerRoutes& t, RunOptions& o) {
+         o.unlinkDelayMs = 150;
+         o.during = SwapForLink(t, t.install, t.home, t.install / "f00", false);
+       }},
+      {.name = "list mode: the installation folder's parent swapped for a link",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string& folder) {
+             fx.files = PutListedFiles(t, t.root / "parent/install");
+             PutListedFiles(t, t.outside / "install");
+             folder = (t.root / "parent/install").string() + "/";
+           },
+       .canaries = {"outside/install/f19", "outside/install/Uninstall.cfg"},
+       .owned = {"parent.moved/install/f19", "parent.moved/install/Uninstall.cfg"},
+       .traceLine = "",
+       .run = [](UninstallerRoutes& t, RunOptions& o) {
+         o.unlinkDelayMs = 150;
+         o.during = SwapForLink(t, t.root / "parent", t.outside, t.root / "parent/install/f00", false);
+       }},
+      {.name = "list mode: the installation folder swapped while the abort question holds the worker",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.files = PutListedFiles(t, t.install);
+             PutListedFiles(t, t.home);
+           },
+       .canaries = {"home/f19", "home/Uninstall.cfg"},
+       .owned = {"install.moved/f19", "install.moved/Uninstall.cfg"},
+       .traceLine = "answer\t0",
+       .run = [](UninstallerRoutes& t, RunOptions& o) {
+         o.unlinkDelayMs = 150;
+         o.during = SwapForLink(t, t.install, t.home, "", true);
+       },
+       .script = kWalkWithHeldQuestion},
+      // A home kept on a data disk and bound to its place: the folder that holds its source is
+      // removed, the home's files are not (the same folder by identity).
+      {.name = "folder mode: a home bound from inside the installation folder",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string& folder) {
+             fx.removeListedFiles = 0;
+             t.Put(t.root / "data/alice/keep.txt", "home", 0600);
+             t.Put(t.root / "data/alice/sub/keep2.txt", "home");
+             fs::create_directories(t.root / "data/alice/Desktop");
+             t.Put(t.root / "data/own.txt", "own");
+             t.Put(t.root / "data/other/own.txt", "own");
+             folder = (t.root / "data").string() + "/";
+           },
+       .canaries = {"data/alice/keep.txt", "data/alice/sub/keep2.txt"},
+       .owned = {"data/own.txt", "data/other"},
+       .traceLine = "kept\tprotected\t",
+       .inside = [](UninstallerRoutes& t) {
+         std::string from = (t.root / "data/alice").string(), to = t.home.string();
+         if (::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) != 0)
+           return std::string("binding the home: ") + std::strerror(errno);
+         return std::string();
+       }},
+      // Desktop and Programs folders at system folders (bound there inside the namespace, so that a
+      // fault would show on the test's own files): their shortcuts stay, each one noted.
+      {.name = "a Desktop folder at /media and a Programs folder at /srv",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             t.Put(t.root / "media/Lumivex.desktop", "system");
+             t.Put(t.root / "media/Kestrix/readme.txt", "system");
+             t.Put(t.root / "srv/Kestrix/a.desktop", "system");
+             t.SetShellFolders("/media", "/srv");
+             fx.desktopEntries = {"Lumivex.desktop", "Kestrix\\readme.txt"};
+             fx.startMenuFolder = "Kestrix";
+             fx.startMenuEntries = {"a.desktop"};
+           },
+       .canaries = {"media/Lumivex.desktop", "media/Kestrix/readme.txt", "srv/Kestrix/a.desktop"},
+       .owned = {"install/Uninstall.cfg"},
+       .traceLine = "kept\tprotected\t/media/Lumivex.desktop\n",
+       .inside = [](UninstallerRoutes& t) {
+         for (const char* place : {"media", "srv"}) {
+           std::string from = (t.root / place).string(), to = std::string("/") + place;
+           if (::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) != 0)
+             return "binding " + to + ": " + std::strerror(errno);
+         }
+         return std::string();
+       }},
+      // Deep trees go whole, with one open folder per level (the limit raised to its hard limit);
+      // what a low hard limit keeps is named.
+      {.name = "folder mode: a tree of 4,096 levels",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.removeListedFiles = 0;
+             UninstallerRoutes::PutChain(t.install, 4096);
+           },
+       .canaries = {}, .owned = {"install"}, .traceLine = "", .notInTrace = "kept\t"},
+      {.name = "folder mode: 100 levels with a soft open-file limit of 48",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.removeListedFiles = 0;
+             UninstallerRoutes::PutChain(t.install, 100);
+           },
+       .canaries = {}, .owned = {"install"}, .traceLine = "", .notInTrace = "kept\t",
+       .run = [](UninstallerRoutes&, RunOptions& o) { o.fileLimit = 48; }},
+      {.name = "folder mode: 100 levels with a hard open-file limit of 48",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.removeListedFiles = 0;
+             t.Put(t.install / "own.txt", "own");
+             UninstallerRoutes::PutChain(t.install, 100);
+           },
+       .canaries = {}, .owned = {"install/own.txt"}, .traceLine = "kept\tEMFILE\t",
+       .run = [](UninstallerRoutes&, RunOptions& o) {
+         o.fileLimit = 48;
+         o.hardFileLimit = true;
+       }},
+      {.name = "folder mode: an unreadable sub-folder, run as nobody",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.removeListedFiles = 0;
+             t.Put(t.install / "own.txt", "own");
+             t.Put(t.install / "locked/secret.txt", "own", 0600);
+             ::chmod((t.install / "locked").c_str(), 0);
+           },
+       .canaries = {"install/locked/secret.txt"}, .owned = {"install/own.txt"},
+       .traceLine = "kept\tunreadable\t", .notInTrace = "kept\tmount",
+       .run = [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
+      {.name = "folder mode: an unreadable installation folder, run as nobody",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+             fx.removeListedFiles = 0;
+             t.Put(t.install / "own.txt", "own");
+             ::chmod(t.install.c_str(), 0);
+           },
+       .canaries = {"install/own.txt"}, .owned = {},
+       .traceLine = "kept\tunreadable\t", .notInTrace = "kept\tmount",
+       .run = [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
+      // An installation folder written as a link: the tree it names goes, then the link.
+      {.name = "folder mode: the installation folder is a link",
+       .make =
+           [](UninstallerRoutes& t, UninstallFixture& fx, std::string& folder) {
+             fx.removeListedFiles = 0;
+             t.Put(t.root / "target/own.txt", "own");
+             t.Put(t.root / "target/sub/own.txt", "own");
+             t.Put(t.root / "target/Uninstall.cfg", "own");
+             fs::remove_all(t.install);
+             fs::create_directory_symlink(t.root / "target", t.install);
+             folder = t.install.string() + "/";
+           },
+       .canaries = {}, .owned = {"target", "install"}, .traceLine = "", .notInTrace = "kept\t"},
   };
   for (const Route& route : routes) {
     SCOPED_TRACE(route.name);
@@ -294,6 +568,7 @@ TEST_F(UninstallerRoutes, NothingOutsideTheInstallationIsRemoved) {
     std::string folder = install.string() + "/";
     Put(install / "Uninstall.cfg", "cfg");
     route.make(*this, fx, folder);
+    if (HasFatalFailure()) return;
     // A canary is compared as it was before, byte for byte and with its mode.
     std::map<std::string, FileState> before;
     for (const std::string& c : route.canaries) {
@@ -302,14 +577,26 @@ TEST_F(UninstallerRoutes, NothingOutsideTheInstallationIsRemoved) {
     }
     WriteProgram(fx);
     WriteConfig(folder, true);
-    RunResult r = RunInNamespace(kWalk, false, route.inside ? std::function<std::string()>([&] { return route.inside(*this); })
-                                                      : std::function<std::string()>([] { return std::string(); }));
-    if (r.skipped) GTEST_SKIP() << r.why;
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(Has(r.trace, "end\t4")) << r.trace;
+    RunOptions options;
+    if (route.inside) options.inside = [&] { return route.inside(*this); };
+    if (route.run) route.run(*this, options);
+    RunResult r = RunInNamespace(route.script, options);
+    if (r.skipped) SKIP_REMOVAL_TEST(r.why);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(r.trace, "end\t4")) << r.trace << r.err;
     for (const std::string& c : route.canaries) EXPECT_EQ(StateOf(root / c), before[c]) << c;
     for (const std::string& o : route.owned) EXPECT_FALSE(StateOf(root / o).exists) << o;
-    if (!route.traceLine.empty()) EXPECT_NE(r.trace.find(route.traceLine), std::string::npos) << r.trace;
+    EXPECT_TRUE(route.traceLine.empty() || r.trace.find(route.traceLine) != std::string::npos) << r.trace;
+    EXPECT_TRUE(route.notInTrace.empty() || r.trace.find(route.notInTrace) == std::string::npos) << r.trace;
+    // Whatever stayed is named on stderr too, and the finished page says that not everything went.
+    bool kept = false;
+    std::istringstream lines(r.trace);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("kept\t", 0) != 0) continue;
+      kept = true;
+      EXPECT_NE(r.err.find("uninstaller: " + line + "\n"), std::string::npos) << line << "\n" << r.err;
+    }
+    EXPECT_EQ(r.trace.find("\nleftover\tNot everything was removed: ") != std::string::npos, kept) << r.trace;
   }
 }
 
@@ -335,6 +622,13 @@ TEST_F(UninstallerRoutes, ProtectedFoldersAreRefusedBeforeAnyFileCall) {
     std::function<std::string(UninstallerRoutes&)> folder;  // the installation folder of line 4
     int listMode;
     std::string startMenuFolder = "";
+    std::function<std::string(UninstallerRoutes&)> inside = nullptr;  // set up inside the namespace
+  };
+  // A bind mount made inside the namespace, for the cases that put a folder in another's place.
+  auto bind = [](const fs::path& from, const fs::path& to) {
+    if (::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return "binding " + to.string() + ": " + std::strerror(errno);
+    return std::string();
   };
   const std::vector<Case> cases = {
       {"/ in folder mode", [](UninstallerRoutes&) { return std::string("/"); }, 0},
@@ -351,6 +645,32 @@ TEST_F(UninstallerRoutes, ProtectedFoldersAreRefusedBeforeAnyFileCall) {
       {"the Desktop folder", [](UninstallerRoutes& t) { return t.desktop.string() + "/"; }, 0},
       {"a folder holding the Programs folder", [](UninstallerRoutes& t) { return (t.home / ".local").string(); }, 0},
       {"a relative folder", [](UninstallerRoutes&) { return std::string("install/"); }, 0},
+      // System data, a mount point or an account's folder, at any depth.
+      {"/var/lib/dpkg/info/", [](UninstallerRoutes&) { return std::string("/var/lib/dpkg/info/"); }, 1},
+      {"/var/lib/postgresql/15/main/", [](UninstallerRoutes&) { return std::string("/var/lib/postgresql/15/main/"); }, 0},
+      {"/var/spool/cron/crontabs/", [](UninstallerRoutes&) { return std::string("/var/spool/cron/crontabs/"); }, 1},
+      {"/var/log/apt/", [](UninstallerRoutes&) { return std::string("/var/log/apt/"); }, 0},
+      {"/usr/local/lib/python3.11/", [](UninstallerRoutes&) { return std::string("/usr/local/lib/python3.11/"); }, 0},
+      {"/usr/local/etc/ssl/", [](UninstallerRoutes&) { return std::string("/usr/local/etc/ssl/"); }, 1},
+      {"/media/alice/", [](UninstallerRoutes&) { return std::string("/media/alice/"); }, 0},
+      {"/mnt/data/", [](UninstallerRoutes&) { return std::string("/mnt/data/"); }, 1},
+      // Protected by identity: the same folder under another name.
+      {"$HOME bound onto the installation folder", [](UninstallerRoutes& t) { return t.install.string() + "/"; }, 0,
+       "", [bind](UninstallerRoutes& t) { return bind(t.home, t.install); }},
+      {"$HOME bound onto the installation folder, list mode",
+       [](UninstallerRoutes& t) { return t.install.string() + "/"; }, 1, "",
+       [bind](UninstallerRoutes& t) { return bind(t.home, t.install); }},
+      {"the folder holding $HOME bound onto the installation folder",
+       [](UninstallerRoutes& t) { return t.install.string() + "/"; }, 0, "",
+       [bind](UninstallerRoutes& t) { return bind(t.root, t.install); }},
+      {"the installation folder a link to $HOME",
+       [](UninstallerRoutes& t) {
+         fs::create_directory_symlink(t.home, t.root / "linked-home");
+         return (t.root / "linked-home").string();
+       },
+       0},
+      {"a mount point", [](UninstallerRoutes& t) { return t.install.string() + "/"; }, 0, "",
+       [bind](UninstallerRoutes& t) { return bind(t.outside, t.install); }},
       {"a start-menu tree that holds the Desktop folder",
        [](UninstallerRoutes& t) {
          fs::create_directories(t.programs / "Kestrix/Desktop");
@@ -382,8 +702,11 @@ TEST_F(UninstallerRoutes, ProtectedFoldersAreRefusedBeforeAnyFileCall) {
       WriteAll(key / ".values", "Desktop\t" + (programs / "Kestrix/Desktop").string() + "\nPrograms\t" +
                                     programs.string() + "\n");
     }
-    RunResult r = RunInNamespace("answer 0\n", true);
-    if (r.skipped) GTEST_SKIP() << r.why;
+    RunOptions options;
+    options.traceCalls = true;
+    if (c.inside) options.inside = [&] { return c.inside(*this); };
+    RunResult r = RunInNamespace("answer 0\n", options);
+    if (r.skipped) SKIP_REMOVAL_TEST(r.why);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Has(r.trace, box)) << r.trace;
     EXPECT_EQ(r.trace.find("page\t"), std::string::npos) << "no window " << r.trace;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/file.h"
+#include "platform/core/remove.h"
 #include "platform/gui/gui_app.h"
 #include "platform/gui/gui_event.h"
 #include "platform/gui/gui_font.h"
@@ -39,15 +40,18 @@ void MakeFixedResources() {
   gui::CreateFontSlot(4, "Arial", 12, 0);
 }
 
-[[noreturn]] void Fatal(const std::string& text) {
+// A fatal start-up box, then the end; main returns what this returns.
+int Fatal(const std::string& text) {
   ShowMessageBox(ErrorBox, text, BoxCentredOnScreen, -1);
-  EndUninstaller();
+  return EndUninstaller();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   TraceOn = GetEnvironmentText("LUMIVEX_UNINSTALL_TRACE").empty() ? 0 : 1;
+  // A tree removal holds one open folder per level.
+  RaiseOpenFileLimit();
 
   // Services; the affirmative button stands on the left.
   if (!gui::InitGui()) {
@@ -70,9 +74,9 @@ int main(int argc, char** argv) {
   // The program file and its data block.
   switch (ReadUninstallData(ProgramFile)) {
     case UninstallDataCannotOpen:
-      Fatal(kNoReadText);
+      return Fatal(kNoReadText);
     case UninstallDataBadMagic:
-      Fatal(kNoDataText);
+      return Fatal(kNoDataText);
     default:
       break;
   }
@@ -82,10 +86,10 @@ int main(int argc, char** argv) {
   // The language, then the titles and two-button labels.
   ChooseUninstallLanguage();
   LabelMessageBoxStyles(InstalledProduct, UninstallText(22), UninstallText(21));
-  if (LanguageKey.empty()) Fatal(kNoLanguageText);
+  if (LanguageKey.empty()) return Fatal(kNoLanguageText);
 
   // No configuration: nothing is known to remove.
-  if (ConfigFound == 0) Fatal(UninstallText(19) + "\n" + UninstallText(20));
+  if (ConfigFound == 0) return Fatal(UninstallText(19) + "\n" + UninstallText(20));
 
   // The shell folders, then the folders the removal would work on: a protected one (the root, a
   // system folder, a home folder or one that holds it, a shell folder or one that holds it) is
@@ -93,13 +97,13 @@ int main(int argc, char** argv) {
   ComputeShellFolders();
   if (std::string refused = RemovalRefusal(); !refused.empty()) {
     std::fprintf(stderr, "uninstaller: %s is a protected folder and is not removed\n", refused.c_str());
-    Fatal(kProtectedText);
+    return Fatal(kProtectedText);
   }
 
   // The window.
   if (!BuildMainWindow()) {
     std::fprintf(stderr, "uninstaller: the window of %d x %d cannot be opened\n", WindowWidth, WindowHeight);
-    Fatal(kNoWindowText);
+    return Fatal(kNoWindowText);
   }
-  RunMainWindow();
+  return RunMainWindow();
 }

@@ -2,6 +2,7 @@
 #include "uninstaller/removal.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/keystore/registry.h"
@@ -20,7 +21,9 @@ std::string ProgramsFolder;
 std::string StartMenuPath;
 int ProgressTotal = 0;
 
-RemovalView RemovalHooks = {nullptr, nullptr, nullptr};
+RemovalView RemovalHooks = {nullptr, nullptr, nullptr, nullptr};
+int KeptCount = 0;
+std::string FirstKept;
 
 namespace {
 
@@ -50,19 +53,62 @@ bool NamesNoSubfolder(const std::string& name) {
   return true;
 }
 
-// --- the three kinds of deletion ---
-// Each starts from a trusted folder and walks the name below it by handle (platform/remove.h): no
-// link on the way is followed, no mount inside is entered, and no mode is changed. A name that is
-// absolute or holds ".." is never deleted.
-// A read-only file is one its owner may not write to, as the system the uninstaller was made for
-// marks it; plain deletion leaves it, forced deletion removes it with the folder's write right alone.
-void ForcedFileDeletion(const std::string& root, const std::string& name) { RemoveBelow(root, name, kRemoveFile); }
+// --- the roots: opened once, before the removal starts, and used by handle for every entry ---
+RemovalRoot InstallFolderRoot;  // the installation folder (kRootInstallation)
+RemovalRoot DesktopRoot;        // the Desktop folder (kRootShortcuts)
+RemovalRoot ProgramsRoot;       // the Programs folder (kRootShortcuts)
+bool RootsOpen = false;
 
-void PlainFileDeletion(const std::string& root, const std::string& name) {
-  RemoveBelow(root, name, kRemoveWritableFile);
+void OpenRoots() {
+  if (RootsOpen) return;
+  RootsOpen = true;
+  InstallFolderRoot = DesktopRoot = ProgramsRoot = RemovalRoot{};
+  if (std::string dir = InstallRoot(); !dir.empty()) OpenRemovalRoot(dir, kRootInstallation, InstallFolderRoot);
+  if (!DesktopFolder.empty()) OpenRemovalRoot(DesktopFolder, kRootShortcuts, DesktopRoot);
+  if (!ProgramsFolder.empty()) OpenRemovalRoot(ProgramsFolder, kRootShortcuts, ProgramsRoot);
 }
 
-void TreeDeletion(const std::string& root, const std::string& name) { RemoveBelow(root, name, kRemoveTree); }
+void CloseRoots() {
+  if (!RootsOpen) return;
+  for (RemovalRoot* r : {&InstallFolderRoot, &DesktopRoot, &ProgramsRoot}) CloseRemovalRoot(*r);
+  RootsOpen = false;
+}
+
+// --- what stayed ---
+// Every line of platform/remove.h's notes: counted, told on stderr and passed to the window.
+void KeptNote(const std::string& line) {
+  if (KeptCount++ == 0) FirstKept = line;
+  std::fprintf(stderr, "uninstaller: %s\n", line.c_str());
+  if (RemovalHooks.Note) RemovalHooks.Note(line);
+}
+
+// False, with a note for the entry (name "" for the root itself), when its root was refused or is
+// there but could not be opened.
+bool RootTakes(const RemovalRoot& root, const std::string& name) {
+  const std::string why = !root.refused.empty() ? "protected" : root.unopened;
+  if (why.empty()) return true;
+  KeptNote("kept\t" + why + "\t" + root.shown + (name.empty() ? "" : "/" + Slashed(name)));
+  return false;
+}
+
+// --- the three kinds of deletion ---
+// Each starts from a root opened once and walks the name below it by handle (platform/remove.h):
+// no link on the way is followed, no mount inside is entered, and no mode is changed. A name that
+// is absolute or holds ".." is never deleted.
+// A read-only file is one its owner may not write to, as the system the uninstaller was made for
+// marks it; plain deletion leaves it, forced deletion removes it with the folder's write right alone.
+// A refused root, or one that could not be opened, keeps every entry below it, each one noted.
+void ForcedFileDeletion(const RemovalRoot& root, const std::string& name) {
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveFile);
+}
+
+void PlainFileDeletion(const RemovalRoot& root, const std::string& name) {
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveWritableFile);
+}
+
+void TreeDeletion(const RemovalRoot& root, const std::string& name) {
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveTree);
+}
 
 // --- the worker's checks ---
 // Each check first waits while the abort question holds the worker, then reads the flag.
@@ -82,26 +128,24 @@ void Step() {
 int LineFor(int folderLayoutLine) { return RemoveListedFiles != 0 ? 1 : folderLayoutLine; }
 
 // Forced deletion of folder + "/" + each entry below the installation folder (folder "" for the first list).
-void DeleteListedFiles(const std::string& root, const std::string& folder, const std::vector<std::string>& list) {
+void DeleteListedFiles(const std::string& folder, const std::vector<std::string>& list) {
   for (const std::string& entry : list) {
     if (!MayGoOn()) return;
     // A skipped entry still advances the bar, so that it ends where its maximum says.
-    if (!root.empty()) ForcedFileDeletion(root, folder.empty() ? entry : folder + "/" + entry);
+    ForcedFileDeletion(InstallFolderRoot, folder.empty() ? entry : folder + "/" + entry);
     Step();
   }
 }
 
 void StepFiles() {
   Status(1, UninstallText(11));
-  // Checked at start-up already (main.cpp); checked again here, where the folder is opened.
-  std::string root = InstallRoot();
-  if (!root.empty() && IsProtectedFolder(root)) root.clear();
+  // A refused folder was refused at start-up already (main.cpp) and never opened: nothing goes.
   if (RemoveListedFiles == 1) {
-    DeleteListedFiles(root, "", Files);
-    if (HasSubfolderList != 0) DeleteListedFiles(root, SubfolderName, SubfolderFiles);
-    if (!root.empty()) ForcedFileDeletion(root, "Uninstall.cfg");
-  } else if (!root.empty()) {
-    TreeDeletion(root, "");
+    DeleteListedFiles("", Files);
+    if (HasSubfolderList != 0) DeleteListedFiles(SubfolderName, SubfolderFiles);
+    ForcedFileDeletion(InstallFolderRoot, "Uninstall.cfg");
+  } else if (RootTakes(InstallFolderRoot, "")) {
+    RemoveRootTree(InstallFolderRoot);
   }
   SleepMs(10);
 }
@@ -110,9 +154,9 @@ void StepStartMenu() {
   Status(LineFor(2), UninstallText(12));
   if (!StartMenuFolder.empty()) {
     // The Programs folder itself is never taken for the start-menu folder.
-    if (!ProgramsFolder.empty() && !NamesNoSubfolder(StartMenuFolder)) TreeDeletion(ProgramsFolder, StartMenuFolder);
-  } else if (!ProgramsFolder.empty()) {
-    for (const std::string& entry : StartMenuEntries) PlainFileDeletion(ProgramsFolder, entry);
+    if (!NamesNoSubfolder(StartMenuFolder)) TreeDeletion(ProgramsRoot, StartMenuFolder);
+  } else {
+    for (const std::string& entry : StartMenuEntries) PlainFileDeletion(ProgramsRoot, entry);
   }
   Step();
   SleepMs(10);
@@ -120,9 +164,7 @@ void StepStartMenu() {
 
 void StepDesktop() {
   Status(LineFor(2), UninstallText(12));
-  if (!DesktopFolder.empty()) {
-    for (const std::string& entry : DesktopEntries) PlainFileDeletion(DesktopFolder, entry);
-  }
+  for (const std::string& entry : DesktopEntries) PlainFileDeletion(DesktopRoot, entry);
   Step();
   SleepMs(10);
 }
@@ -170,6 +212,7 @@ void ComputeShellFolders() {
   }
   // Neither shell folder, the key store nor anything that holds one of them is ever removed as a tree.
   SetProtectedFolders({DesktopFolder, ProgramsFolder, GetRegistryDirectory()});
+  CloseRoots();
 }
 
 std::string InstallRoot() {
@@ -179,13 +222,17 @@ std::string InstallRoot() {
 }
 
 std::string RemovalRefusal() {
-  // An empty folder deletes nothing and is no danger; any other folder must be absolute and unprotected.
+  CloseRoots();  // the check is made on the roots as they are now, and the worker keeps them
+  OpenRoots();
+  // An empty folder deletes nothing and is no danger; any other folder must be absolute, unprotected
+  // and no mount point.
   if (!InstallDir.empty()) {
-    std::string why = ProtectedFolderReason(Slashed(InstallDir));
+    std::string why = InstallRoot().empty() ? "not absolute" : InstallFolderRoot.refused;
     if (!why.empty()) return Slashed(InstallDir) + " (" + why + ")";
   }
+  // A start-menu tree below a refused Programs folder is kept by the worker (and noted), not refused here.
   if (RemoveStartMenuEntries == 1 && StartMenuEntryCount > 0 && !StartMenuFolder.empty() && !ProgramsFolder.empty() &&
-      !NamesNoSubfolder(StartMenuFolder)) {
+      ProgramsRoot.refused.empty() && !NamesNoSubfolder(StartMenuFolder)) {
     std::string why = ProtectedFolderReason(StartMenuPath);
     if (!why.empty()) return StartMenuPath + " (" + why + ")";
   }
@@ -201,19 +248,36 @@ void ComputeProgressTotal() {
   ProgressTotal = total > INT_MAX ? INT_MAX : static_cast<int>(total);
 }
 
+std::string LeftoverText() {
+  if (KeptCount == 0) return "";
+  // "kept<TAB>why<TAB>path" shown as "path (why)".
+  std::string why = FirstKept.substr(5), path;
+  if (size_t tab = why.find('\t'); tab != std::string::npos) {
+    path = why.substr(tab + 1);
+    why.resize(tab);
+  }
+  return "Not everything was removed: " + std::to_string(KeptCount) + (KeptCount == 1 ? " item" : " items") +
+         " stayed, the first " + path + " (" + why + ").";
+}
+
 void HoldRemoval() { SetThreadHold(kRemovalHold, 1); }
 void ReleaseRemoval() { SetThreadHold(kRemovalHold, 0); }
 
 void RemovalThread(int param) {
+  OpenRoots();
+  KeptCount = 0;
+  FirstKept.clear();
+  SetRemovalNotes(KeptNote);
   if (MayGoOn()) StepFiles();
   if (MayGoOn() && RemoveStartMenuEntries == 1 && StartMenuEntryCount > 0) StepStartMenu();
   if (MayGoOn() && RemoveDesktopShortcuts == 1 && DesktopEntryCount > 0) StepDesktop();
   if (MayGoOn() && !RegistryKey.empty()) StepRegistry();
 
   WaitWhileHeld(kRemovalHold);
+  CloseRoots();
   RemovalRunning = 0;
   AbortRequested = 1;
-  if (RemovalHooks.ShowFinished) RemovalHooks.ShowFinished(UninstallText(4));
+  if (RemovalHooks.ShowFinished) RemovalHooks.ShowFinished(UninstallText(4), LeftoverText());
   Page = PageFinished;
 }
 

@@ -35,9 +35,12 @@ void ComputeProgressTotal(); // ProgressTotal from the list counts, the shortcut
 // a final "/" added when it has none, so a listed name never runs into a neighbour; "" when
 // InstallDir is empty or not absolute.
 std::string InstallRoot();
-// After ComputeShellFolders: "" when the removal may go ahead, else the refused folder and why
-// (a protected installation folder, in both modes, or a protected start-menu folder tree). Nothing
-// is removed then: the caller shows the error box and ends.
+// After ComputeShellFolders: opens the roots the removal works from (the installation, Desktop and
+// Programs folders), each once; the worker then reaches every entry from them. "" when the removal
+// may go ahead, else the refused folder and why (a protected installation folder or one that is a
+// mount point, in both modes, or a protected start-menu folder tree). Nothing is removed then: the
+// caller shows the error box and ends. A Desktop or Programs folder that is "/" or a system folder
+// is no reason to stop: its shortcuts are kept, and the worker notes each.
 std::string RemovalRefusal();
 
 // --- how the worker changes the window ---
@@ -46,10 +49,21 @@ std::string RemovalRefusal();
 struct RemovalView {
   void (*SetStatus)(int line, const std::string& text);  // line 1: the status line; 2 and 3: the folder layout's others
   void (*StepProgress)();                                // the progress bar advances by 1
-  void (*ShowFinished)(const std::string& cancelLabel);  // PageRemoving hidden, PageFinished shown,
-                                                         // forward disabled, cancel enabled with this label
+  // PageRemoving hidden, PageFinished shown, forward disabled, cancel enabled with this label; when
+  // something stayed, leftover says what (LeftoverText) and takes the place of the page's first text.
+  void (*ShowFinished)(const std::string& cancelLabel, const std::string& leftover);
+  void (*Note)(const std::string& line);  // something stayed: "kept<TAB>why<TAB>path" (platform/remove.h)
 };
 extern RemovalView RemovalHooks;
+
+// --- what stayed (worker) ---
+// Every entry the removal meant to remove and left (a mount point, a link on the way, a protected or
+// refused folder, an unreadable folder, a depth or open-file limit, a failed call) is counted and
+// written to stderr and the Note hook. The finished page then does not claim plain success: no text
+// of the language records says so, so a fixed line names how many stayed and the first of them.
+extern int KeptCount;          // notes of the last removal
+extern std::string FirstKept;  // the first of them
+std::string LeftoverText();    // "" when nothing stayed
 
 // --- holding the worker (window thread, around the abort question) ---
 // While held the worker begins no further step and no further listed file; a deletion already under

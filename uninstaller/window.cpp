@@ -24,10 +24,11 @@ int BackgroundBrush = 0;
 static constexpr int kPicture = 0;  // image 0: the data block's picture
 static constexpr int kIconImage = 1;
 static int finishedShown = 0;       // window thread: PageFinished has been switched to
+static bool ending = false;         // EndUninstaller has run: the event loop returns
 
 // --- the exits ---
 
-void EndUninstaller() {
+int EndUninstaller() {
   int w = 0, h = 0;
   if (gui::GetWindowInnerSize(kMainWindow, w, h))
     TraceLine("window\t" + std::to_string(w) + "\t" + std::to_string(h));
@@ -40,10 +41,11 @@ void EndUninstaller() {
   CloseAllFiles();
   TraceLine("end\t" + std::to_string(Page.load()));
   std::fflush(nullptr);
-  std::exit(0);
+  ending = true;
+  return 0;
 }
 
-static void ViewShowFinished(const std::string& cancelLabel);
+static void ViewShowFinished(const std::string& cancelLabel, const std::string& leftover);
 
 int ConfirmQuit() {
   if (ShowMessageBox(QuestionBox, UninstallText(17), BoxCentredOnScreen, kMainWindow) == 1) EndUninstaller();
@@ -58,7 +60,7 @@ void AskAbort() {
   // a confirmed abort then ends the removal here, as the worker's end step would.
   if (RemovalThreadId == 0 && AbortRequested == 1 && RemovalRunning == 1) {
     RemovalRunning = 0;
-    ViewShowFinished(UninstallText(4));
+    ViewShowFinished(UninstallText(4), "");
     Page = PageFinished;
   }
 }
@@ -82,7 +84,7 @@ static void ViewSetStatus(int line, const std::string& text) {
   });
 }
 
-// What the removal left on purpose (a mount point, a link on the way, a protected folder).
+// What the removal left (platform/remove.h's notes).
 static void ViewNote(const std::string& line) {
   gui::RunOnMainThread([line] { TraceLine(line); });
 }
@@ -91,8 +93,12 @@ static void ViewStepProgress() {
   gui::RunOnMainThread([] { gui::StepProgressBar(kRemovingProgress); });
 }
 
-static void ViewShowFinished(const std::string& cancelLabel) {
-  gui::RunOnMainThread([cancelLabel] {
+static void ViewShowFinished(const std::string& cancelLabel, const std::string& leftover) {
+  gui::RunOnMainThread([cancelLabel, leftover] {
+    if (!leftover.empty()) {
+      gui::SetControlText(kFinishedText1, leftover);
+      TraceLine("leftover\t" + leftover);
+    }
     gui::SetControlHidden(kPageRemovingControl, 1);
     gui::SetControlHidden(kPageFinishedControl, 0);
     gui::SetControlDisabled(kForwardButton, 1);
@@ -207,7 +213,7 @@ int BuildMainWindow() {
   RemovalHooks.SetStatus = ViewSetStatus;
   RemovalHooks.StepProgress = ViewStepProgress;
   RemovalHooks.ShowFinished = ViewShowFinished;
-  SetRemovalNotes(ViewNote);
+  RemovalHooks.Note = ViewNote;
 
   gui::SetWindowHidden(kMainWindow, 0);
   TracePage(PageWelcome);
@@ -254,13 +260,14 @@ static void OnCancelOrClose() {
       break;
     case PageFinished:
       EndUninstaller();
+      break;
     default:
       break;
   }
 }
 
-void RunMainWindow() {
-  for (;;) {
+int RunMainWindow() {
+  while (!ending) {
     int event = gui::WaitForWindowEvent();
     if (gui::CurrentEventWindow() != kMainWindow) continue;
     if (event == gui::kEventControl) {
@@ -272,4 +279,5 @@ void RunMainWindow() {
       OnCancelOrClose();
     }
   }
+  return 0;
 }

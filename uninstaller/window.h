@@ -45,12 +45,13 @@ void AskAbort();
 // The last part of start-up: the values before the window, the window and its controls, then shows it.
 // 1 when the window is up; 0 when no window could be made (the caller ends the program).
 int BuildMainWindow();
-// The window thread's event loop; leaves only through the exits (never returns).
-[[noreturn]] void RunMainWindow();
+// The window thread's event loop; returns 0 (the exit code) once one of the exits has ended the
+// uninstaller (EndUninstaller), and main returns it.
+int RunMainWindow();
 
-// Every end of the uninstaller: closes the windows, frees the brush, shuts the services down and
-// ends the process with exit code 0.
-[[noreturn]] void EndUninstaller();
+// Every end of the uninstaller: closes the windows, frees the brush and shuts the services down;
+// the caller then returns to main, which ends the process with exit code 0. Returns 0.
+int EndUninstaller();
 
 // The script's waits (tests): "finished" once PageFinished is shown, "page-N" once page N is.
 bool ScriptWaitReached(const std::string& what);

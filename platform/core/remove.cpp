@@ -1,10 +1,11 @@
-// Removal by folder handle below a trusted folder, and the protected folders (see remove.h).
+// Removal by folder handle below a root opened once; the protected folders, known by identity.
 #include "platform/core/remove.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,15 +14,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
-constexpr int kMaxTreeDepth = 256;
-
 void (*gNote)(const std::string&) = nullptr;
-std::mutex gProtectedLock;
-std::vector<std::string> gProtected;  // as SetProtectedFolders got them, normalised
 std::atomic<bool> gNoOpenat2{false};
 
 // An open handle, closed when it goes.
@@ -42,10 +43,22 @@ struct Handle {
   ~Handle() {
     if (fd >= 0) ::close(fd);
   }
+  int release() {
+    int f = fd;
+    fd = -1;
+    return f;
+  }
 };
 
 void Note(const char* what, const std::string& path) {
   if (gNote) gNote(std::string("kept\t") + what + "\t" + path);
+}
+
+// The word a failed call is noted with: "unreadable" for a missing right, else the error's name.
+const char* ErrorWord(int err, bool opening) {
+  if (opening && (err == EACCES || err == EPERM)) return "unreadable";
+  if (const char* name = ::strerrorname_np(err)) return name;
+  return "error";
 }
 
 // --- paths by name ---
@@ -85,26 +98,10 @@ bool NormalNames(const std::string& path, std::vector<std::string>& names) {
   return true;
 }
 
-std::string Joined(const std::vector<std::string>& names) {
+std::string Joined(const std::vector<std::string>& names, size_t count) {
   std::string p;
-  for (const std::string& n : names) p += "/" + n;
+  for (size_t i = 0; i < count && i < names.size(); ++i) p += "/" + names[i];
   return p.empty() ? "/" : p;
-}
-
-std::string RealPathOf(const std::string& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return "";
-  std::string r = real;
-  std::free(real);
-  return r;
-}
-
-// "a" is "b" or holds it, both as names.
-bool IsOrHolds(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  if (a.size() > b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
 }
 
 bool OneOf(const std::string& s, std::initializer_list<const char*> list) {
@@ -113,59 +110,112 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> list) {
   return false;
 }
 
-const char* SystemReason(const std::vector<std::string>& c) {
-  if (c.empty()) return "root";
-  if (c.size() == 1) return "system";
-  if (c.size() == 2 && OneOf(c[0], {"usr", "var", "etc", "srv", "home"})) return "system";
-  if (c.size() == 3 && ((c[0] == "usr" && c[1] == "local") || (c[0] == "var" && c[1] == "lib"))) return "system";
-  if (OneOf(c[0], {"etc", "boot", "bin", "sbin", "lib", "lib32", "lib64", "libx32", "dev", "proc", "sys", "run"}))
-    return "system";
-  if (c[0] == "usr" && !(c.size() >= 4 && c[1] == "local")) return "system";
+// The name rule on the path the system gives for an open folder.
+const char* SystemReasonOfHandle(int fd) {
+  std::vector<std::string> names;
+  std::string real = PathOfHandle(fd);
+  if (real.empty() || !NormalNames(real, names)) return nullptr;
+  const char* r = SystemFolderReason(names);
+  return *r ? r : nullptr;
+}
+
+// --- identities ---
+
+using Identity = std::pair<dev_t, ino_t>;
+
+bool IdentityOf(int fd, Identity& id) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+// The protected identities, taken by SetProtectedFolders; read by every removal.
+struct ProtectedSet {
+  std::map<Identity, const char*> is;     // the folder itself: "root", "system", "home", "shell folder"
+  std::map<Identity, const char*> holds;  // a folder that holds one: "holds home", "holds shell folder"
+  // The homes and given folders as written too, for those that are not there (yet).
+  std::vector<std::pair<std::vector<std::string>, const char*>> named;
+  std::vector<Identity> ownHome;  // the user's own home ($HOME and the account's): it takes shortcuts
+  bool taken = false;
+};
+std::mutex gProtectedLock;
+ProtectedSet gProtected;
+
+void AddFolder(ProtectedSet& set, const std::string& path, const char* why, const char* holdsWhy,
+               bool ownHome = false) {
+  if (path.empty() || path[0] != '/') return;
+  if (holdsWhy) {
+    std::vector<std::string> names;
+    if (NormalNames(path, names) && !names.empty()) set.named.emplace_back(names, why);
+  }
+  Handle fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Identity id;
+  if (fd.fd < 0 || !IdentityOf(fd.fd, id)) return;
+  set.is.emplace(id, why);
+  if (ownHome) set.ownHome.push_back(id);
+  if (!holdsWhy) return;
+  // Its parents, by handle up to "/": each holds it.
+  for (int level = 0; level < 4096; ++level) {
+    Handle up(::openat(fd.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Identity upId;
+    if (up.fd < 0 || !IdentityOf(up.fd, upId) || upId == id) return;
+    set.holds.emplace(upId, holdsWhy);
+    fd = std::move(up);
+    id = upId;
+  }
+}
+
+// Every folder directly below folder, as system folders.
+void AddFoldersBelow(ProtectedSet& set, const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  std::string base = folder == "/" ? "" : folder;
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
+    struct stat st;
+    std::string path = base + "/" + e->d_name;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) set.is.emplace(Identity{st.st_dev, st.st_ino}, "system");
+  }
+  ::closedir(d);
+}
+
+void TakeProtected(ProtectedSet& set, const std::vector<std::string>& given) {
+  set = ProtectedSet{};
+  set.taken = true;
+  AddFolder(set, "/", "root", nullptr);
+  for (const char* f : {"/", "/usr", "/usr/local", "/var", "/var/lib", "/etc", "/srv"}) AddFoldersBelow(set, f);
+  // The homes come first, so that a home that is also a shell folder is named a home.
+  if (const char* h = std::getenv("HOME"); h && *h) AddFolder(set, h, "home", "holds home", true);
+  if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) AddFolder(set, pw->pw_dir, "home", "holds home", true);
+  ::setpwent();
+  while (passwd* pw = ::getpwent())
+    if (pw->pw_dir) AddFolder(set, pw->pw_dir, "home", "holds home");
+  ::endpwent();
+  for (const std::string& f : given) AddFolder(set, f, "shell folder", "holds shell folder");
+}
+
+// A copy of the protected identities, taken first when nobody has.
+ProtectedSet Protected() {
+  std::lock_guard<std::mutex> g(gProtectedLock);
+  if (!gProtected.taken) TakeProtected(gProtected, {});
+  return gProtected;
+}
+
+const char* IdentityReason(const ProtectedSet& set, const Identity& id, bool withHolds) {
+  if (auto it = set.is.find(id); it != set.is.end()) return it->second;
+  if (withHolds)
+    if (auto it = set.holds.find(id); it != set.holds.end()) return it->second;
   return nullptr;
 }
 
-// The home folders of the password database, read once (both as written and as resolved).
-const std::vector<std::vector<std::string>>& AccountHomes() {
-  static std::vector<std::vector<std::string>> homes;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    std::vector<std::string> names;
-    ::setpwent();
-    while (passwd* pw = ::getpwent()) {
-      if (!pw->pw_dir || !NormalNames(pw->pw_dir, names) || names.empty()) continue;
-      homes.push_back(names);
-      std::string real = RealPathOf(pw->pw_dir);
-      if (!real.empty() && NormalNames(real, names) && !names.empty()) homes.push_back(names);
-    }
-    ::endpwent();
-  });
-  return homes;
-}
-
-// Both spellings of a folder that protects what holds it: as written and as resolved.
-void AddBothSpellings(const std::string& folder, std::vector<std::vector<std::string>>& out) {
-  std::vector<std::string> names;
-  if (NormalNames(folder, names) && !names.empty()) out.push_back(names);
-  std::string real = RealPathOf(folder);
-  if (!real.empty() && NormalNames(real, names) && !names.empty()) out.push_back(names);
-}
-
-const char* ReasonFor(const std::vector<std::string>& c) {
-  if (const char* r = SystemReason(c)) return r;
-  std::vector<std::vector<std::string>> homes;
-  if (const char* h = std::getenv("HOME"); h && *h) AddBothSpellings(h, homes);
-  if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) AddBothSpellings(pw->pw_dir, homes);
-  for (const auto& h : homes)
-    if (IsOrHolds(c, h)) return c.size() == h.size() ? "home" : "holds home";
-  for (const auto& h : AccountHomes())
-    if (IsOrHolds(c, h)) return c.size() == h.size() ? "home" : "holds home";
-  std::vector<std::vector<std::string>> shell;
-  {
-    std::lock_guard<std::mutex> g(gProtectedLock);
-    for (const std::string& f : gProtected) AddBothSpellings(f, shell);
+// A home or given folder as written, or a folder that holds one by name; nullptr for none.
+const char* NamedReason(const std::vector<std::string>& names) {
+  for (const auto& [guarded, why] : Protected().named) {
+    if (names.size() > guarded.size() || !std::equal(names.begin(), names.end(), guarded.begin())) continue;
+    if (names.size() == guarded.size()) return why;
+    return std::strcmp(why, "home") == 0 ? "holds home" : "holds shell folder";
   }
-  for (const auto& s : shell)
-    if (IsOrHolds(c, s)) return c.size() == s.size() ? "shell folder" : "holds shell folder";
   return nullptr;
 }
 
@@ -194,105 +244,287 @@ int OpenChild(int parent, const char* name) {
   return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Why a name below parent was not gone into, for the notes: "link", "mount" or "" (missing or no folder).
-const char* WhyNotEntered(int parent, const char* name) {
-  struct stat st;
-  if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return "";
-  if (S_ISLNK(st.st_mode)) return "link";
-  if (S_ISDIR(st.st_mode)) return "mount";
-  return "";
-}
-
-// Opens name below parent on parent's mount; -1 and a note otherwise.
+// Opens name below parent on parent's mount; -1 and a note saying why otherwise (nothing for a name
+// that is not there or is no folder).
 int EnterFolder(int parent, const std::string& name, const std::string& shown) {
   int fd = OpenChild(parent, name.c_str());
-  if (fd >= 0 && !SameMount(parent, fd)) {
+  if (fd >= 0) {
+    if (SameMount(parent, fd)) return fd;
     ::close(fd);
-    fd = -1;
-    errno = EXDEV;
+    Note("mount", shown);
+    return -1;
   }
-  if (fd < 0) {
-    const char* why = WhyNotEntered(parent, name.c_str());
-    if (*why) Note(why, shown);
-  }
-  return fd;
+  const int err = errno;
+  struct stat st;
+  if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  if (S_ISLNK(st.st_mode)) Note("link", shown);
+  else if (err == EXDEV) Note("mount", shown);  // openat2 refused to cross into another mount
+  else if (S_ISDIR(st.st_mode)) Note(ErrorWord(err, true), shown);
+  return -1;
 }
 
-// Empties the folder open as dir (on the root's mount, which every sub-folder must share).
-void EmptyFolder(int dir, const std::string& shown, int depth) {
-  int listFd = ::dup(dir);
-  if (listFd < 0) return;
-  DIR* d = ::fdopendir(listFd);
+// --- the tree removal ---
+// Walked with one open handle per level of the current path and the sub-folders of each level
+// listed first, so its depth is bounded by the open-file limit and kMaxTreeDepth, not by a stack.
+
+struct Level {
+  int fd = -1;  // owned, except the first level's
+  std::vector<std::string> folders;  // its sub-folders, still to be removed
+  size_t next = 0;
+  size_t pathLength = 0;  // the length of the shown path of this level
+  bool kept = false;      // something below stays, so the folder cannot go
+};
+
+// Removes every entry of the open folder that is not a folder and lists its sub-folders.
+void ListLevel(Level& level, const std::string& shown) {
+  int listFd = ::dup(level.fd);
+  DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
   if (!d) {
-    ::close(listFd);
+    Note(ErrorWord(errno, true), shown);
+    if (listFd >= 0) ::close(listFd);
+    level.kept = true;
     return;
   }
-  while (dirent* e = ::readdir(d)) {
+  for (;;) {
+    errno = 0;
+    dirent* e = ::readdir(d);
+    if (!e) {
+      if (errno != 0) {
+        Note(ErrorWord(errno, true), shown);
+        level.kept = true;
+      }
+      break;
+    }
     const char* name = e->d_name;
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    struct stat st;
-    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISDIR(st.st_mode)) {
-      ::unlinkat(dir, name, 0);
-      continue;
+    bool folder = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      if (::fstatat(level.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      folder = S_ISDIR(st.st_mode);
     }
-    std::string sub = shown + "/" + name;
-    if (depth >= kMaxTreeDepth) {
-      Note("depth", sub);
-      continue;
+    if (folder) {
+      level.folders.emplace_back(name);
+    } else if (::unlinkat(level.fd, name, 0) != 0 && errno != ENOENT) {
+      Note(ErrorWord(errno, false), shown + "/" + name);
+      level.kept = true;
     }
-    Handle child(EnterFolder(dir, name, sub));
-    if (child.fd < 0) continue;
-    EmptyFolder(child.fd, sub, depth + 1);
-    ::unlinkat(dir, name, AT_REMOVEDIR);
   }
   ::closedir(d);
 }
 
-bool TreeIsProtected(int fd, const std::string& written) {
-  std::string real = PathOfHandle(fd);
-  std::string reason = ProtectedFolderReason(written);
-  if (reason.empty() && !real.empty()) reason = ProtectedFolderReason(real);
-  if (reason.empty()) return false;
-  Note("protected", real.empty() ? written : real);
-  return true;
+// Empties the open folder dir; true when nothing in it stayed.
+bool EmptyTree(int dir, const std::string& shownRoot) {
+  const ProtectedSet prot = Protected();
+  std::string shown = shownRoot;
+  std::vector<Level> levels(1);
+  levels[0].fd = dir;
+  levels[0].pathLength = shown.size();
+  ListLevel(levels[0], shown);
+  for (;;) {
+    Level& level = levels.back();
+    if (level.next == level.folders.size()) {
+      const bool kept = level.kept;
+      if (levels.size() == 1) return !kept;
+      ::close(level.fd);
+      levels.pop_back();
+      Level& parent = levels.back();
+      const std::string& name = parent.folders[parent.next - 1];
+      shown.resize(parent.pathLength);
+      if (kept) {
+        parent.kept = true;  // the reason was noted where it stayed
+      } else if (::unlinkat(parent.fd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        Note(ErrorWord(errno, false), shown + "/" + name);
+        parent.kept = true;
+      }
+      continue;
+    }
+    const std::string& name = level.folders[level.next++];
+    shown.resize(level.pathLength);
+    shown += "/" + name;
+    if (levels.size() > static_cast<size_t>(kMaxTreeDepth)) {
+      Note("depth", shown);
+      level.kept = true;
+      continue;
+    }
+    Handle child(EnterFolder(level.fd, name, shown));
+    Identity id;
+    if (child.fd >= 0 && IdentityOf(child.fd, id) && IdentityReason(prot, id, true)) {
+      Note("protected", shown);
+      child = Handle();
+    }
+    if (child.fd < 0) {
+      // Not there any more is no loss, and a folder that became a file meanwhile goes as one; what
+      // stays was noted.
+      struct stat st;
+      if (::fstatat(level.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!S_ISDIR(st.st_mode) && ::unlinkat(level.fd, name.c_str(), 0) == 0) continue;
+      if (!S_ISDIR(st.st_mode)) Note(ErrorWord(errno, false), shown);
+      level.kept = true;
+      continue;
+    }
+    Level sub;
+    sub.fd = child.release();
+    sub.pathLength = shown.size();
+    levels.push_back(std::move(sub));
+    ListLevel(levels.back(), shown);
+  }
 }
 
-// Removes the root folder itself (already emptied): through its parent's handle, and only when the
-// name there is still the folder that was emptied.
-int RemoveRootFolder(int rootFd) {
-  std::string real = PathOfHandle(rootFd);
-  std::vector<std::string> names;
-  if (real.empty() || !NormalNames(real, names) || names.empty()) return 0;
-  std::string base = names.back();
-  names.pop_back();
-  Handle parent(::open(Joined(names).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (parent.fd < 0) return 0;
+// Why the open folder may not be removed as a tree, or be the installation folder; nullptr when it may.
+const char* TreeReason(int fd) {
+  Identity id;
+  if (!IdentityOf(fd, id)) return "unknown";
+  if (const char* r = IdentityReason(Protected(), id, true)) return r;
+  return SystemReasonOfHandle(fd);
+}
+
+// The name of the open folder in its parent (open as parent), checked by identity; "" when unknown.
+std::string NameInParent(int fd, int parent, const std::string& written) {
   struct stat was, now;
-  if (::fstat(rootFd, &was) != 0 || ::fstatat(parent.fd, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return 0;
-  if (!S_ISDIR(now.st_mode) || was.st_dev != now.st_dev || was.st_ino != now.st_ino) return 0;
-  return ::unlinkat(parent.fd, base.c_str(), AT_REMOVEDIR) == 0 ? 1 : 0;
+  if (::fstat(fd, &was) != 0) return "";
+  std::vector<std::string> names;
+  for (std::string name : {std::string(), written}) {
+    if (name.empty()) {
+      std::string real = PathOfHandle(fd);
+      if (real.empty() || !NormalNames(real, names) || names.empty()) continue;
+      name = names.back();
+    }
+    if (name.empty() || ::fstatat(parent, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(now.st_mode) && now.st_dev == was.st_dev && now.st_ino == was.st_ino) return name;
+  }
+  return "";
 }
 
 }  // namespace
 
 void SetRemovalNotes(void (*note)(const std::string& line)) { gNote = note; }
 
+void RaiseOpenFileLimit() {
+  struct rlimit lim;
+  if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur >= lim.rlim_max) return;
+  lim.rlim_cur = lim.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &lim);
+}
+
 void SetProtectedFolders(const std::vector<std::string>& folders) {
+  ProtectedSet set;
+  TakeProtected(set, folders);
   std::lock_guard<std::mutex> g(gProtectedLock);
-  gProtected.clear();
-  for (const std::string& f : folders)
-    if (!f.empty()) gProtected.push_back(f);
+  gProtected = std::move(set);
+}
+
+const char* SystemFolderReason(const std::vector<std::string>& c) {
+  if (c.empty()) return "root";
+  if (c.size() == 1) return "system";
+  const std::string& top = c[0];
+  if (OneOf(top, {"etc", "boot", "bin", "sbin", "lib", "lib32", "lib64", "libx32", "dev", "proc", "sys", "run", "srv"}))
+    return "system";
+  if (top == "usr") {
+    if (c.size() < 3 || c[1] != "local") return "system";
+    const std::string& sub = c[2];
+    if (sub == "games") return c.size() >= 4 ? "" : "system";
+    if (sub == "share")
+      return c.size() >= 4 && !OneOf(c[3], {"applications", "ca-certificates", "doc", "fonts", "icons", "info",
+                                            "locale", "man", "mime", "pixmaps", "pkgconfig"})
+                 ? ""
+                 : "system";
+    return OneOf(sub, {"bin", "etc", "include", "lib", "lib32", "lib64", "libexec", "libx32", "man", "sbin", "src"})
+               ? "system"
+               : "";
+  }
+  if (top == "var") return c.size() >= 3 && (c[1] == "games" || c[1] == "opt") ? "" : "system";
+  if (top == "home") return c.size() == 2 ? "home" : "";
+  if (top == "media") return c.size() <= 3 ? "system" : "";
+  if (top == "mnt") return c.size() <= 2 ? "system" : "";
+  return "";
 }
 
 std::string ProtectedFolderReason(const std::string& folder) {
   std::vector<std::string> names;
   if (!NormalNames(folder, names)) return "not absolute";
-  if (const char* r = ReasonFor(names)) return r;
-  std::string real = RealPathOf(Joined(names));
-  if (!real.empty() && NormalNames(real, names))
-    if (const char* r = ReasonFor(names)) return r;
-  return "";
+  if (const char* r = SystemFolderReason(names); *r) return r;
+  if (const char* r = NamedReason(names)) return r;
+  Handle fd(::open(Joined(names, names.size()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.fd < 0) return "";
+  const char* r = TreeReason(fd.fd);
+  return r ? r : "";
+}
+
+int OpenRemovalRoot(const std::string& folder, int use, RemovalRoot& root) {
+  CloseRemovalRoot(root);
+  root.refused.clear();
+  root.unopened.clear();
+  root.shown = folder;
+  while (root.shown.size() > 1 && (root.shown.back() == '/' || root.shown.back() == '\\')) root.shown.pop_back();
+  std::vector<std::string> names;
+  if (!NormalNames(folder, names)) {
+    root.refused = "not absolute";
+    return 0;
+  }
+  // The rule by name first: a refused installation folder is never opened. A shortcut folder is
+  // opened first, since the user's own home takes shortcuts whatever its name ("/root").
+  const char* byName = SystemFolderReason(names);
+  if (*byName && (use == kRootInstallation || names.empty())) {
+    root.refused = byName;
+    return 0;
+  }
+  if (const char* named = use == kRootInstallation ? NamedReason(names) : nullptr) {
+    root.refused = named;
+    return 0;
+  }
+  Handle parent(::open(Joined(names, names.size() - 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (parent.fd < 0) return 0;
+  const std::string& last = names.back();
+  struct stat st;
+  if (::fstatat(parent.fd, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  Handle fd;
+  if (S_ISLNK(st.st_mode)) {
+    fd = Handle(::openat(parent.fd, last.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd >= 0) {
+      root.linkFolder = parent.release();
+      root.linkName = last;
+    }
+  } else {
+    fd = Handle(::openat(parent.fd, last.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  }
+  if (fd.fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) root.unopened = ErrorWord(errno, true);
+    return 0;
+  }
+
+  // Then by identity and by the name the system gives the folder it opened.
+  Identity id;
+  const char* why = nullptr;
+  if (!IdentityOf(fd.fd, id)) {
+    why = "unknown";
+  } else if (use == kRootInstallation) {
+    why = TreeReason(fd.fd);
+    if (!why) {
+      Handle up(::openat(fd.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (up.fd < 0 || !SameMount(fd.fd, up.fd)) why = "mount point";
+    }
+  } else {
+    const ProtectedSet prot = Protected();
+    if (std::find(prot.ownHome.begin(), prot.ownHome.end(), id) == prot.ownHome.end()) {
+      for (const char* r : {IdentityReason(prot, id, false), byName, SystemReasonOfHandle(fd.fd)})
+        if (r && (std::strcmp(r, "root") == 0 || std::strcmp(r, "system") == 0)) why = r;
+    }
+  }
+  if (why) {
+    root.refused = why;
+    CloseRemovalRoot(root);
+    return 0;
+  }
+  root.fd = fd.release();
+  return 1;
+}
+
+void CloseRemovalRoot(RemovalRoot& root) {
+  if (root.fd >= 0) ::close(root.fd);
+  if (root.linkFolder >= 0) ::close(root.linkFolder);
+  root.fd = root.linkFolder = -1;
+  root.linkName.clear();
 }
 
 int OpenRootFolder(const std::string& folder) {
@@ -321,37 +553,65 @@ std::string PathOfHandle(int fd) {
   return path;
 }
 
-int RemoveBelow(const std::string& root, const std::string& relative, int kind) {
+int RemoveRootTree(RemovalRoot& root) {
+  if (root.fd < 0) return 0;
+  if (!EmptyTree(root.fd, root.shown)) return 0;
+  // The folder itself, through the parent it has now, and only when the name there is still it.
+  // A root written as a link has another name than the written one.
   std::vector<std::string> names;
-  if ((!relative.empty() && (relative[0] == '/' || relative[0] == '\\')) || !SplitNames(relative, names)) return 0;
-  Handle dir(OpenRootFolder(root));
-  if (dir.fd < 0) return 0;
-  std::string shown = root;
-  while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
-
-  if (names.empty()) {
-    // Only a tree removal names its root.
-    if (kind != kRemoveTree || TreeIsProtected(dir.fd, shown)) return 0;
-    EmptyFolder(dir.fd, shown, 0);
-    return RemoveRootFolder(dir.fd);
+  std::string written = root.linkName.empty() && NormalNames(root.shown, names) && !names.empty() ? names.back() : "";
+  Handle parent(::openat(root.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  std::string name = parent.fd < 0 ? "" : NameInParent(root.fd, parent.fd, written);
+  if (name.empty() || ::unlinkat(parent.fd, name.c_str(), AT_REMOVEDIR) != 0) {
+    Note(name.empty() ? "moved" : ErrorWord(errno, false), root.shown);
+    return 0;
   }
+  // A folder written as a link: the link goes last, when it is still a link.
+  struct stat st;
+  if (root.linkFolder >= 0 && ::fstatat(root.linkFolder, root.linkName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(st.st_mode) && ::unlinkat(root.linkFolder, root.linkName.c_str(), 0) != 0)
+    Note(ErrorWord(errno, false), root.shown);
+  return 1;
+}
+
+int RemoveBelow(const RemovalRoot& root, const std::string& relative, int kind) {
+  std::vector<std::string> names;
+  if (root.fd < 0 || (!relative.empty() && (relative[0] == '/' || relative[0] == '\\')) ||
+      !SplitNames(relative, names) || names.empty())
+    return 0;
+  std::string shown = root.shown;
+  int dir = root.fd;  // not owned; each folder below is
+  Handle walked;
   for (size_t i = 0; i + 1 < names.size(); ++i) {
     shown += "/" + names[i];
-    Handle next(EnterFolder(dir.fd, names[i], shown));
+    Handle next(EnterFolder(dir, names[i], shown));
     if (next.fd < 0) return 0;
-    dir = std::move(next);
+    walked = std::move(next);
+    dir = walked.fd;
   }
   const std::string& last = names.back();
   shown += "/" + last;
   struct stat st;
-  if (::fstatat(dir.fd, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  if (::fstatat(dir, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
   if (!S_ISDIR(st.st_mode)) {
     if (kind == kRemoveWritableFile && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return 0;
-    return ::unlinkat(dir.fd, last.c_str(), 0) == 0 ? 1 : 0;
+    if (::unlinkat(dir, last.c_str(), 0) == 0) return 1;
+    if (errno != ENOENT) Note(ErrorWord(errno, false), shown);
+    return 0;
   }
   if (kind != kRemoveTree) return 0;
-  Handle tree(EnterFolder(dir.fd, last, shown));
-  if (tree.fd < 0 || TreeIsProtected(tree.fd, shown)) return 0;
-  EmptyFolder(tree.fd, shown, 0);
-  return ::unlinkat(dir.fd, last.c_str(), AT_REMOVEDIR) == 0 ? 1 : 0;
+  Handle tree(EnterFolder(dir, last, shown));
+  if (tree.fd < 0) return 0;
+  if (TreeReason(tree.fd)) {
+    Note("protected", shown);
+    return 0;
+  }
+  if (!EmptyTree(tree.fd, shown)) return 0;
+  if (NameInParent(tree.fd, dir, last).empty()) {
+    Note("moved", shown);
+    return 0;
+  }
+  if (::unlinkat(dir, last.c_str(), AT_REMOVEDIR) == 0) return 1;
+  Note(ErrorWord(errno, false), shown);
+  return 0;
 }

@@ -1,11 +1,13 @@
-// Removal by folder handle below a trusted folder: no link followed, no other file system entered, no mode changed; and the protected folders.
+// Removal by folder handle below a root opened once; the protected folders, known by identity.
 #pragma once
 #include <string>
 #include <vector>
 
 // Every removal starts from a root: an absolute folder the caller trusts (the installation folder,
-// the Desktop or Programs folder, the key store), opened once as written. Below it a relative path
-// of names separated by "/" or "\" is walked one name at a time, each folder opened relative to its
+// the Desktop or Programs folder), opened once by OpenRemovalRoot, checked once there, and then
+// used by its handle for every entry of every list: nothing is opened again by path, so a root
+// renamed or swapped for a link meanwhile changes nothing. Below it a relative path of names
+// separated by "/" or "\" is walked one name at a time, each folder opened relative to its
 // parent's handle without following links (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS |
 // RESOLVE_NO_XDEV where the kernel has it, else openat with O_NOFOLLOW | O_DIRECTORY), and the entry
 // is removed with unlinkat relative to its parent's handle. So a link anywhere on the way, a folder
@@ -15,40 +17,80 @@
 // Empty names and "." are skipped; a relative path that begins with a separator, or holds ".." or a
 // NUL, is refused as a whole.
 
+// What a root is opened for; it decides what refuses it.
+constexpr int kRootInstallation = 1;  // the installation folder: refused when protected, holding a
+                                      // protected folder, or a mount point
+constexpr int kRootShortcuts = 2;     // the Desktop or Programs folder: refused when it is "/" or a
+                                      // system folder, unless it is the user's own home (which is allowed)
+
+// An open root. A plain struct: CloseRemovalRoot closes what it holds.
+struct RemovalRoot {
+  int fd = -1;            // the folder; -1 when it was not there, was no folder, or was refused
+  std::string shown;      // the folder as written, without its final separator (for the notes)
+  std::string refused;    // "" when it may be used, else why (ProtectedFolderReason's words, or "mount point")
+  int linkFolder = -1;    // the folder as written was a link: the handle of the folder holding the link
+  std::string linkName;   // and the link's name there
+  std::string unopened;   // a folder that is there but could not be opened: why, in the notes' words
+};
+
+// Opens and checks a root. The folder is opened as written: links in the folders above it are
+// followed, as the system would; when the folder itself is a link, the folder it names is the root
+// and the link is remembered (RemoveRootTree removes it last). Returns 1 when the root is open and
+// may be used, 0 otherwise (refused, or not there; root.refused tells them apart).
+int OpenRemovalRoot(const std::string& folder, int use, RemovalRoot& root);
+void CloseRemovalRoot(RemovalRoot& root);
+
 constexpr int kRemoveFile = 1;          // a file or link, read-only or not; never a folder
 constexpr int kRemoveWritableFile = 2;  // as kRemoveFile, but a regular file its owner may not write stays
 constexpr int kRemoveTree = 3;          // a folder with everything in it; a link named by the path goes as a link
 
-// 1 when the entry is gone, 0 when it was not there, refused or could not go. A tree removal (relative
-// "" names the root itself) never enters a folder on another mount than the root's: the mount point
-// and what holds it stay. A tree whose folder is protected (IsProtectedFolder) is refused; so is a
-// root that is not absolute.
-int RemoveBelow(const std::string& root, const std::string& relative, int kind);
+// Removes the entry at relative below the open root. 1 when the entry is gone, 0 when it was not
+// there, refused or could not go. A tree removal never enters a folder on another mount than the
+// root's, nor one whose identity is protected (the mount point or protected folder and everything
+// that holds it stay); a tree whose top is protected or holds a protected folder is refused.
+int RemoveBelow(const RemovalRoot& root, const std::string& relative, int kind);
+// Removes the root itself as a tree (the installation folder in folder mode): everything in it,
+// then the folder through its parent's handle, then, when the folder was written as a link, that
+// link. 1 when the folder is gone.
+int RemoveRootTree(RemovalRoot& root);
 
-// What a removal left on purpose, one line each, for the caller's trace: "kept<TAB>mount<TAB>path",
-// "kept<TAB>link<TAB>path" (a link met on the way), "kept<TAB>protected<TAB>path",
-// "kept<TAB>depth<TAB>path". Set before removals start; nullptr for none.
+// What a removal left, one line each, for the caller's trace: "kept<TAB>why<TAB>path", where why is
+// "mount" (a mount point met inside), "link" (a link on the way of a listed name), "protected" (a
+// protected folder), "depth" (deeper than kMaxTreeDepth), "unreadable" (a folder that could not be
+// opened or listed for want of the right), "moved" (an emptied folder no longer under its name), or
+// the name of the error (EMFILE, EPERM, EBUSY, ...) of a call that failed. Set before removals start; nullptr for none.
 void SetRemovalNotes(void (*note)(const std::string& line));
+constexpr int kMaxTreeDepth = 16384;  // folders below this many levels stay (and are noted)
+
+// Raises the soft limit of open files to the hard limit: a tree removal holds one handle per level.
+void RaiseOpenFileLimit();
 
 // --- protected folders ---
-// A folder that may never be removed as a whole, nor have listed files removed below it as a root
-// of the installation: "" when it may, else the reason ("not absolute", "root", "system", "home",
-// "holds home", "shell folder", "holds shell folder"). The folder is judged as written (with "."
-// and ".." resolved by name) and, when it exists, as the system resolves it; either being protected
-// is enough. The list (also in the README):
-//   - a path that is not absolute;
-//   - "/" and every folder directly under it ("/usr", "/home", "/opt", "/tmp", ...);
-//   - every folder directly under "/usr", "/usr/local", "/var", "/var/lib", "/etc", "/srv", "/home";
-//   - every folder at any depth under "/etc", "/boot", "/bin", "/sbin", "/lib", "/lib32", "/lib64",
-//     "/libx32", "/dev", "/proc", "/sys", "/run" and "/usr", except below "/usr/local/<name>/";
-//   - $HOME and the home folder of every account of the password database, and every folder that
-//     holds one of them;
-//   - the folders given to SetProtectedFolders (the Desktop, Programs and key-store folders) and
-//     every folder that holds one of them.
+// A folder that may never be removed as a whole, nor be the installation folder: "" when it may, else
+// why: "not absolute", "root", "system", "home", "holds home", "shell folder", "holds shell folder".
+// Two rules, either is enough:
+//   - by name, as written (with "." and ".." resolved) and as the system resolves it: "/", every
+//     folder directly under "/", system data at any depth (SystemFolderReason below);
+//   - by identity (device and inode, taken by SetProtectedFolders): "/", every folder directly under
+//     "/", "/usr", "/usr/local", "/var", "/var/lib", "/etc" and "/srv", the home folder of every
+//     account and $HOME, and the folders given to SetProtectedFolders; and every folder that holds
+//     one of the homes or given folders (found by walking their parents by handle). A bind mount or
+//     another name of one of them has its identity.
 std::string ProtectedFolderReason(const std::string& folder);
 inline bool IsProtectedFolder(const std::string& folder) { return !ProtectedFolderReason(folder).empty(); }
-// Folders that, with everything that holds them, are protected too.
+// Takes the identities above afresh, with these folders (the Desktop, Programs and key-store
+// folders) added: each, and every folder that holds one, is protected too.
 void SetProtectedFolders(const std::vector<std::string>& folders);
+
+// The rule by name alone, for an absolute path given as its names: "root", "system", "home" (a
+// folder directly under /home) or "" for a folder that may go. System data, refused at any depth:
+// everything under /etc, /boot, /bin, /sbin, /lib*, /dev, /proc, /sys, /run, /srv and /usr, except
+// /usr/local/games/<name>/, /usr/local/share/<name>/ (not one of its standard folders) and
+// /usr/local/<name>/ (not one of its standard folders); everything under /var except
+// /var/games/<name>/ and /var/opt/<name>/; /media/<user>/ and /media/<user>/<disk>/; /mnt/<disk>/.
+// Below those, and elsewhere from the second level on (/opt/<name>/, /tmp/<name>/, ~/Games/<name>/),
+// folders may go.
+const char* SystemFolderReason(const std::vector<std::string>& names);
 
 // --- walking by handle (the key store uses these for its own folder tree) ---
 // Opens an absolute folder as written; -1 when it is no folder. The caller closes the handle.

@@ -344,9 +344,14 @@ int DeleteRegistryKey(int root, const std::string& path) {
   std::vector<std::string> names;
   if (!rootName || !SplitKeyPath(path, names)) return 0;
   names.insert(names.begin(), rootName);
-  // Walked by handle from the store's folder, one key folder at a time: a linked or mounted key
-  // folder on the way, or one swapped for a link meanwhile, is never gone through.
-  int parent = OpenRootFolder(GetRegistryDirectory());
+  // Walked by handle from the store's folder, opened once and refused at "/" or a system folder,
+  // one key folder at a time: a linked or mounted key folder on the way, or one swapped for a link
+  // meanwhile, is never gone through.
+  RemovalRoot store;
+  OpenRemovalRoot(GetRegistryDirectory(), kRootShortcuts, store);
+  int parent = store.fd;
+  store.fd = -1;
+  CloseRemovalRoot(store);
   int key = parent < 0 ? -1 : ::dup(parent);
   std::string last;
   for (const std::string& n : names) {

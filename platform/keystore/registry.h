@@ -40,5 +40,6 @@ int QueryRegistryString(int key, const std::string& name, std::string& out, int 
 // Sets a string value of an open key (made for tests and tools; the uninstaller only reads). 1 when written.
 int SetRegistryString(int key, const std::string& name, const std::string& value);
 // Deletes the key at path under root with its values. Refused (0) when it has sub-keys, when it is
-// missing, when the path is invalid or empty, or when root is not one of the five root keys. 1 when deleted.
+// missing, when the path is invalid or empty, when root is not one of the five root keys, or when the
+// store's folder is "/" or a system folder (platform/core/remove.h). 1 when deleted.
 int DeleteRegistryKey(int root, const std::string& path);
