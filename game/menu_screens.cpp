@@ -9,6 +9,7 @@
 #include "game/languages.h"
 #include "game/log.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/settings_screen.h"
@@ -279,37 +280,37 @@ static const MenuScreen MenuScreens[] = {
     {.Layer = LayerSplash},
     {.Layer = LayerIntro},
     {.Layer = LayerMenu, .Items = MainMenuItems, .ItemCount = MainMenuItemCount, .Panel = SpriteMainPanel,
-     .PanelX = &MainPanelX, .PanelY = &MainPanelY, .Hover = &MainMenuHover, .ShowHover = HoverMainMenu,
+     .PanelAt = &Panels.Main, .Hover = &MainMenuHover, .ShowHover = HoverMainMenu,
      .Click = MainMenuClick, .Escape = MainMenuEscape},
     {.Layer = LayerMenu, .Items = SizeMenuItems, .ItemCount = SizeMenuItemCount, .Panel = SpriteSizePanel,
-     .PanelX = &SizePanelX, .PanelY = &SizePanelY, .Hover = &SizeMenuHover, .ShowHover = HoverSizeMenu,
+     .PanelAt = &Panels.Size, .Hover = &SizeMenuHover, .ShowHover = HoverSizeMenu,
      .Click = SizeMenuClick, .Escape = SizeMenuEscape},
     {.Layer = LayerMenu, .Items = ModeMenuItems, .ItemCount = ModeMenuItemCount, .Panel = SpriteModePanel,
-     .PanelX = &ModePanelX, .PanelY = &ModePanelY, .Hover = &ModeMenuHover, .ShowHover = HoverModeMenu,
+     .PanelAt = &Panels.Mode, .Hover = &ModeMenuHover, .ShowHover = HoverModeMenu,
      .Click = ModeMenuClick, .Escape = BackToMainMenu},
     {.Layer = LayerMenu, .Items = HelpItems, .ItemCount = BackItemCount, .Panel = SpriteHelpPanel,
-     .PanelX = &HelpPanelX, .PanelY = &HelpPanelY, .Hover = &HelpBackHover, .ShowHover = HoverHelpBack,
+     .PanelAt = &Panels.Help, .Hover = &HelpBackHover, .ShowHover = HoverHelpBack,
      .Click = HelpClick, .Escape = BackToMainMenu},
     {.Layer = LayerMenu, .Items = CreditsItems, .ItemCount = BackItemCount, .Panel = SpriteCreditsPanel,
-     .PanelX = &CreditsPanelX, .PanelY = &CreditsPanelY, .Hover = &CreditsBackHover,
+     .PanelAt = &Panels.Credits, .Hover = &CreditsBackHover,
      .ShowHover = HoverCreditsBack, .Click = CreditsClick, .Escape = BackToMainMenu},
     // Escape simply leaves the working copies behind: the next visit copies the live settings again.
     {.Layer = LayerMenu, .Items = SettingsItems, .ItemCount = SettingsItemCount, .Panel = SpriteSettingsPanel,
-     .PanelX = &SettingsPanelX, .PanelY = &SettingsPanelY, .Hover = &SettingsHover,
+     .PanelAt = &Panels.Settings, .Hover = &SettingsHover,
      .ShowHover = HoverSettingsMenu, .ItemAt = SettingsItemUnderPointer, .Click = SettingsScreenClick,
      .Escape = BackToMainMenu, .SoundKeys = 0},
     {.Layer = LayerMenu, .Items = QuitMenuItems, .ItemCount = YesNoItemCount, .Panel = SpriteYesNoPanel,
-     .PanelX = &QuitPanelX, .PanelY = &QuitPanelY, .Hover = &QuitMenuHover, .ShowHover = HoverQuitMenu,
+     .PanelAt = &Panels.Quit, .Hover = &QuitMenuHover, .ShowHover = HoverQuitMenu,
      .Click = QuitMenuClick, .Escape = BackToMainMenu},
     {.Layer = LayerBoard, .PointerStep = PauseButtonHover, .Click = PlayClick, .Escape = PlayEscape},
     {.Layer = LayerBoard, .Items = PauseMenuItems, .ItemCount = PauseMenuItemCount, .Panel = SpritePausePanel,
-     .PanelX = &PausePanelX, .PanelY = &PausePanelY, .Hover = &PauseMenuHover, .ShowHover = HoverPauseMenu,
+     .PanelAt = &Panels.Pause, .Hover = &PauseMenuHover, .ShowHover = HoverPauseMenu,
      .Click = PauseMenuClick, .Escape = PauseMenuEscape},
     {.Layer = LayerBoard, .Items = AbandonMenuItems, .ItemCount = YesNoItemCount, .Panel = SpriteYesNoPanel,
-     .PanelX = &AbandonPanelX, .PanelY = &AbandonPanelY, .Hover = &AbandonMenuHover,
+     .PanelAt = &Panels.Abandon, .Hover = &AbandonMenuHover,
      .ShowHover = HoverAbandonMenu, .Click = AbandonMenuClick, .Escape = BackToPauseMenu},
     {.Layer = LayerBoard, .Items = GameOverItems, .ItemCount = GameOverItemCount, .Panel = SpriteGameOverPanel,
-     .PanelX = &GameOverPanelX, .PanelY = &GameOverPanelY, .Hover = &GameOverHover,
+     .PanelAt = &Panels.GameOver, .Hover = &GameOverHover,
      .ShowHover = HoverGameOverMenu, .Click = GameOverClick, .Escape = LeaveGameOver},
 };
 static_assert(sizeof(MenuScreens) / sizeof(MenuScreens[0]) == StateGameOver + 1, "one record per state");

@@ -21,15 +21,7 @@
 #include "platform/screen/sprite.h"
 #include "platform/system/system.h"
 
-int MainPanelX = 0, MainPanelY = 0;
-int SizePanelX = 0, SizePanelY = 0;
-int ModePanelX = 0, ModePanelY = 0;
-int PausePanelX = 0, PausePanelY = 0;
-int GameOverPanelX = 0, GameOverPanelY = 0;
-int QuitPanelX = 0, QuitPanelY = 0;
-int AbandonPanelX = 0, AbandonPanelY = 0;
-int HelpPanelX = 0, HelpPanelY = 0;
-int CreditsPanelX = 0, CreditsPanelY = 0;
+PanelLayout Panels;
 
 // The credit lines. The pictures and sounds are made at build time by the project's own tools
 // (drawn with Cairo, encoded with libvorbis); the font is Comfortaa under another family name, as
@@ -121,8 +113,7 @@ struct ScreenLayout {
 // One place the panel is shown at, with the item list that belongs to it there.
 struct PanelPlace {
   MenuItem* Items;
-  int* X;
-  int* Y;
+  Box* At;
   int Where;
 };
 
@@ -254,8 +245,8 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
       size = PagePanelDisplaySize(GetScreenHeight(), wd, hd);
     SetSpriteDisplaySize(s.Panel, size.Width, size.Height);
     for (int p = 0; p < placeCount; p++) {
-      *places[p].X = ScreenWidth / 2 - size.Width / 2;
-      *places[p].Y = (places[p].Where == OverLogo ? LogoBottom : ScreenHeight / 2) - size.Height / 2;
+      const int middle = places[p].Where == OverLogo ? LogoBottom : ScreenHeight / 2;
+      *places[p].At = {ScreenWidth / 2 - size.Width / 2, middle - size.Height / 2, size.Width, size.Height};
     }
 
     // Each box spans the label's extent, not the strip's.
@@ -266,9 +257,9 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
         left[i] = LabelLeft(s.Items[i], wd, w);
         for (int p = 0; p < placeCount; p++) {
           MenuItem& m = places[p].Items[i + 1];
-          m.X1 = *places[p].X + ScaleDesign(size.Width, wd, left[i]);
-          m.X2 = *places[p].X + ScaleDesign(size.Width, wd, left[i] + w);
-          m.Y1 = *places[p].Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
+          m.X1 = places[p].At->X + ScaleDesign(size.Width, wd, left[i]);
+          m.X2 = places[p].At->X + ScaleDesign(size.Width, wd, left[i] + w);
+          m.Y1 = places[p].At->Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
         }
       }
       measured = 1;
@@ -311,8 +302,8 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
     for (int i = 0; i < s.ItemCount; i++) {
       MenuItem& m = places[p].Items[i + 1];
       m.Sprite = s.Items[i].Sprite;
-      m.X = *places[p].X;
-      m.Y = *places[p].Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
+      m.X = places[p].At->X;
+      m.Y = places[p].At->Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
       m.Y2 = m.Y1 + GetSpriteHeight(s.Items[i].Sprite);
     }
   }
@@ -332,7 +323,7 @@ void BuildMainMenu() {
   };
   static const ScreenLayout screen = {SpriteMainPanel, SpriteMainTemplate, RuleMain, "tMenuTITLE", FontMainTitle,
                                   items, MainMenuItemCount, SpriteMenuStrip, FontMenuItems, FontMenuItems};
-  const PanelPlace place = {MainMenuItems, &MainPanelX, &MainPanelY, OverLogo};
+  const PanelPlace place = {MainMenuItems, &Panels.Main, OverLogo};
   BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
@@ -346,7 +337,7 @@ void BuildSizeMenu() {
   static const ScreenLayout screen = {SpriteSizePanel, SpriteSquareTemplate, RuleSquare, "tBoardsizeTITLE",
                                   FontSizeTitle, items, SizeMenuItemCount, SpriteMenuStrip, FontSizeItems,
                                   FontSizeItems};
-  const PanelPlace place = {SizeMenuItems, &SizePanelX, &SizePanelY, OverLogo};
+  const PanelPlace place = {SizeMenuItems, &Panels.Size, OverLogo};
   BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
@@ -360,7 +351,7 @@ void BuildModeMenu() {
   static const ScreenLayout screen = {SpriteModePanel, SpriteSquareTemplate, RuleSquare, "tGamemodeTITLE",
                                   FontModeTitle, items, ModeMenuItemCount, SpriteMenuStrip, FontModeItems,
                                   FontModeItems};
-  const PanelPlace place = {ModeMenuItems, &ModePanelX, &ModePanelY, OverLogo};
+  const PanelPlace place = {ModeMenuItems, &Panels.Mode, OverLogo};
   BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
@@ -373,7 +364,7 @@ void BuildPauseMenu() {
   static const ScreenLayout screen = {SpritePausePanel, SpriteSquareTemplate, RuleSquare, "tInGameTITLE",
                                   FontPauseTitle, items, PauseMenuItemCount, SpriteMenuStrip, FontMenuItems,
                                   FontPauseMeasure};
-  const PanelPlace place = {PauseMenuItems, &PausePanelX, &PausePanelY, ScreenCentre};
+  const PanelPlace place = {PauseMenuItems, &Panels.Pause, ScreenCentre};
   BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
 }
 
@@ -393,8 +384,8 @@ void BuildQuitMenu() {
                                   FontYesNoTitle, items, YesNoItemCount, SpriteMenuStrip, FontYesNo, FontYesNo};
   // One panel, shown as the quit question over the logo line and as the abandon question over the
   // board; each list keeps its own records, so a highlight in one never shows in the other.
-  const PanelPlace places[] = {{QuitMenuItems, &QuitPanelX, &QuitPanelY, OverLogo},
-                               {AbandonMenuItems, &AbandonPanelX, &AbandonPanelY, ScreenCentre}};
+  const PanelPlace places[] = {{QuitMenuItems, &Panels.Quit, OverLogo},
+                               {AbandonMenuItems, &Panels.Abandon, ScreenCentre}};
   BuildScreen(screen, places, 2, DrawQuestion, nullptr, 1);
 }
 
@@ -412,7 +403,7 @@ void BuildHelpPage() {
   static const ItemLayout items[] = {{"tHelpBACK", SpriteHelpBack, 1360, Centred, 0}};
   static const ScreenLayout screen = {SpriteHelpPanel, SpriteCreditsTemplate, RulePage, "tHelpTITLE", FontHelpTitle,
                                   items, BackItemCount, SpriteCreditsStrip, FontHelpBack, FontHelpBack};
-  const PanelPlace place = {HelpItems, &HelpPanelX, &HelpPanelY, OverLogo};
+  const PanelPlace place = {HelpItems, &Panels.Help, OverLogo};
   BuildScreen(screen, &place, 1, DrawHelpText, nullptr, 1);
 }
 
@@ -432,7 +423,7 @@ void BuildCreditsPage() {
   static const ScreenLayout screen = {SpriteCreditsPanel, SpriteCreditsTemplate, RulePage, "tCreditsTITLE",
                                   FontCreditsTitle, items, BackItemCount, SpriteCreditsStrip, FontCreditsBack,
                                   FontCreditsBack};
-  const PanelPlace place = {CreditsItems, &CreditsPanelX, &CreditsPanelY, OverLogo};
+  const PanelPlace place = {CreditsItems, &Panels.Credits, OverLogo};
   BuildScreen(screen, &place, 1, DrawCreditLines, nullptr, 1);
 }
 
@@ -463,7 +454,7 @@ void BuildGameOverScreen(int score, int withButtons) {
   static const ScreenLayout screen = {SpriteGameOverPanel, SpriteSquareTemplate, RuleSquare, "tGameOverTITLE",
                                   FontGameOverTitle, items, GameOverItemCount, SpriteMenuStrip, FontMenuItems,
                                   FontGameOverLines};
-  const PanelPlace place = {GameOverItems, &GameOverPanelX, &GameOverPanelY, ScreenCentre};
+  const PanelPlace place = {GameOverItems, &Panels.GameOver, ScreenCentre};
   // The best is raised only once the panel that announces it could be drawn, so the line and
   // the new best always go together; an equal score is no new best.
   const GameOverTexts texts = {score, IsNewBestScore(score)};

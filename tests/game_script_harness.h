@@ -163,7 +163,7 @@ class GameInProcess : public ::testing::Environment {
   std::copy(std::begin(HelpItems), std::end(HelpItems), out.help);
   std::copy(std::begin(CreditsItems), std::end(CreditsItems), out.credits);
   std::copy(std::begin(SettingsItems), std::end(SettingsItems), out.settings);
-  out.mainPanelY = MainPanelY;
+  out.mainPanelY = Panels.Main.Y;
   return true;
 }
 
@@ -224,7 +224,8 @@ Geometry MakeGeometry() {
   ComputeLayout();
   g.tile = TileSize;
   g.boardTop = BoardTop;
-  g.pauseButton = {(PauseButtonX + PauseButtonX2) / 2, (PauseButtonY + PauseButtonY2) / 2};
+  const Box& pause = BoardLayout.PauseButtonHit;
+  g.pauseButton = {pause.X + pause.W / 2, pause.Y + pause.H / 2};
   for (int i = 0; i < 3; i++) g.slots[i] = {(Slots[i].X1 + Slots[i].X2) / 2, (Slots[i].Y1 + Slots[i].Y2) / 2};
   return g;
 }

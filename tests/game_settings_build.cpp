@@ -86,16 +86,18 @@ class SettingsBuild : public ::testing::Test {
     const PanelDisplaySize p = SettingsPanelDisplaySize(ScreenHeight, SettingsDesignWidth, SettingsDesignHeight);
     EXPECT_EQ(GetSpriteWidth(SpriteSettingsPanel), p.Width);
     EXPECT_EQ(GetSpriteHeight(SpriteSettingsPanel), p.Height);
-    EXPECT_EQ(SettingsPanelX, ScreenWidth / 2 - p.Width / 2);
-    EXPECT_EQ(SettingsPanelY, LogoBottom - p.Height / 2);
-    const int left = SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft);
-    const int right = SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight);
+    EXPECT_EQ(Panels.Settings.X, ScreenWidth / 2 - p.Width / 2);
+    EXPECT_EQ(Panels.Settings.Y, LogoBottom - p.Height / 2);
+    EXPECT_EQ(Panels.Settings.W, p.Width);
+    EXPECT_EQ(Panels.Settings.H, p.Height);
+    const int left = Panels.Settings.X + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft);
+    const int right = Panels.Settings.X + ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight);
     for (int i = 1; i <= SettingsItemCount; i++) {
       SCOPED_TRACE(i);
       const MenuItem& m = SettingsItems[i];
-      EXPECT_EQ(m.X, SettingsPanelX);
+      EXPECT_EQ(m.X, Panels.Settings.X);
       EXPECT_EQ(m.Y, m.Y1);
-      EXPECT_EQ(m.Y1, SettingsPanelY + ScaleDesign(p.Height, SettingsDesignHeight, SettingsItemRow(i)));
+      EXPECT_EQ(m.Y1, Panels.Settings.Y + ScaleDesign(p.Height, SettingsDesignHeight, SettingsItemRow(i)));
       EXPECT_EQ(m.Y2 - m.Y1, p.StripHeight);
       // OK and CANCEL span only their texts, from the row's two ends.
       if (i != SettingsCancelItem) {
@@ -106,9 +108,9 @@ class SettingsBuild : public ::testing::Test {
       }
     }
     EXPECT_EQ(SettingsItems[SettingsOkItem].X2,
-              SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft + TextWidth("tSettingsOK")));
+              Panels.Settings.X + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft + TextWidth("tSettingsOK")));
     EXPECT_EQ(SettingsItems[SettingsCancelItem].X1,
-              SettingsPanelX +
+              Panels.Settings.X +
                   ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight - TextWidth("tSettingsCANCEL")));
     EXPECT_GT(SettingsItems[SettingsOkItem].X2, SettingsItems[SettingsOkItem].X1);
     EXPECT_LT(SettingsItems[SettingsOkItem].X2, SettingsItems[SettingsCancelItem].X1);
@@ -124,9 +126,9 @@ class SettingsBuild : public ::testing::Test {
 TEST_F(SettingsBuild, PanelBoxesAndRowsOfTheStartUpScreen) {
   ASSERT_EQ(ScreenHeight, 720);
   ExpectLayout();
-  EXPECT_EQ(SettingsItems[1].X1 - SettingsPanelX, 41);
-  EXPECT_EQ(SettingsItems[1].X2 - SettingsPanelX, 399);
-  EXPECT_EQ(SettingsItems[SettingsOkItem].Y1 - SettingsPanelY, 315);
+  EXPECT_EQ(SettingsItems[1].X1 - Panels.Settings.X, 41);
+  EXPECT_EQ(SettingsItems[1].X2 - Panels.Settings.X, 399);
+  EXPECT_EQ(SettingsItems[SettingsOkItem].Y1 - Panels.Settings.Y, 315);
   ASSERT_FALSE(LanguageList.empty());
   EXPECT_EQ(LanguageRows.size(), LanguageList.size());
   const std::vector<int> rows = ChosenRows();
@@ -159,9 +161,9 @@ TEST_F(SettingsBuild, ReopenMakesEverythingAnewAtTheNewSize) {
   ExpectLayout();
   // The example at a screen height of 1080.
   EXPECT_EQ(GetSpriteWidth(SpriteSettingsPanel), 631);
-  EXPECT_EQ(SettingsItems[2].Y1 - SettingsPanelY, 190);
-  EXPECT_EQ(SettingsItems[1].X1 - SettingsPanelX, 60);
-  EXPECT_EQ(SettingsItems[1].X2 - SettingsPanelX, 571);
+  EXPECT_EQ(SettingsItems[2].Y1 - Panels.Settings.Y, 190);
+  EXPECT_EQ(SettingsItems[1].X1 - Panels.Settings.X, 60);
+  EXPECT_EQ(SettingsItems[1].X2 - Panels.Settings.X, 571);
   for (int i = 0; i <= 11; i++) EXPECT_EQ(IsSpriteSlot(GemSprites[i]), 1) << "gem " << i;
   const std::vector<int> now = ChosenRows();
   for (int n : before)
