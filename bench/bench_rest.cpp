@@ -29,7 +29,9 @@
 #include "game/assets.h"
 #include "game/frame_draw.h"
 #include "game/loop.h"
+#include "game/menu_screens.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/settings_screen.h"
@@ -162,7 +164,7 @@ void StartGame(const std::string& saveDir) {
 }
 
 void ShowState(int state) {
-  if (state >= StatePlay && GameRunning != 1) {
+  if (MenuScreenOf(state).Layer == LayerBoard && GameRunning != 1) {
     GameMode = 2;
     BoardSize = 3;
     StartNewGame();

@@ -1,19 +1,17 @@
 # The game in two libraries. lumivex_rules holds the rules of play and the state they read and
-# change (the board, shapes, scores, the layout's numbers, the screen state, the menus' items and
-# the hover step over them) and the help text's word-wrapping walk; it draws nothing, plays nothing
+# change (the board, shapes, scores, the layout's numbers, the screen state, the menus' items) and
+# the help text's word-wrapping walk; it knows no picture, draws nothing, plays nothing
 # and needs of the platform only the core services and the random numbers, which the game takes
 # from the real platform and the rules' tests from the null one. lumivex_game is every other
 # game/*.cpp but main.cpp (so tests can link the game without its entry point); main.cpp makes the
 # program in the game folder.
 set(LUMIVEX_RULES_SOURCES
   ${PROJECT_SOURCE_DIR}/game/constant_data.cpp
-  ${PROJECT_SOURCE_DIR}/game/hover.cpp
   ${PROJECT_SOURCE_DIR}/game/layout.cpp
   ${PROJECT_SOURCE_DIR}/game/markup.cpp
   ${PROJECT_SOURCE_DIR}/game/menu_items.cpp
   ${PROJECT_SOURCE_DIR}/game/play.cpp
   ${PROJECT_SOURCE_DIR}/game/scores.cpp
-  ${PROJECT_SOURCE_DIR}/game/sprites.cpp
   ${PROJECT_SOURCE_DIR}/game/state.cpp)
 add_library(lumivex_rules STATIC ${LUMIVEX_RULES_SOURCES})
 target_include_directories(lumivex_rules PUBLIC ${PROJECT_SOURCE_DIR})
@@ -39,6 +37,10 @@ if(LUMIVEX_GAME_SOURCES)
     get_filename_component(n ${t} NAME_WE)
     lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_game PkgConfig::ARCHIVE PkgConfig::PNG PkgConfig::VORBISFILE)
   endforeach()
+  # The re-open's test counts the windows SDL has open.
+  if(TARGET test_game_settings_build)
+    target_link_libraries(test_game_settings_build PRIVATE PkgConfig::SDL2)
+  endif()
 endif()
 
 # Fuzz targets of the game's readers of outside files: the language loader, the help markup with

@@ -3,6 +3,8 @@ add_library(lumivex_screen STATIC
   ${PROJECT_SOURCE_DIR}/platform/screen/screen.cpp
   ${PROJECT_SOURCE_DIR}/platform/screen/sprite.cpp
   ${PROJECT_SOURCE_DIR}/platform/screen/frame_cache.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/overlay.cpp
+  ${PROJECT_SOURCE_DIR}/platform/screen/screen_layer.cpp
   ${PROJECT_SOURCE_DIR}/platform/screen/draw.cpp
   ${PROJECT_SOURCE_DIR}/platform/screen/font.cpp
   ${PROJECT_SOURCE_DIR}/platform/screen/image.cpp

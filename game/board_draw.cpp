@@ -4,6 +4,7 @@
 #include "game/colours.h"
 #include "game/fonts.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/shapes.h"
@@ -17,60 +18,52 @@
 // One bottom-bar box: its content is drawn opaque, then the edges and caps blend over its rim.
 // The content is one pixel short of the edges on every side; the panel colour is laid under
 // it first, in half tiles from the top edge's left end, so no background shows in that rim.
-static void DrawBarBox(int content, int x, int y, int topEdge, int topX, int topY, int bottomEdge,
-                       int bottomX, int bottomY, int leftX, int leftY, int rightX, int rightY) {
+static void DrawBarBox(const BarBox& box, int content, int topEdge, int bottomEdge) {
   const int half = TileSize / 2;
   if (half > 0)
-    for (int at = topX; at <= rightX; at += half) DrawSpriteOpaque(SpriteBarBack, at, topY + half);
-  DrawSpriteOpaque(content, x, y);
-  DrawSpriteAlpha(topEdge, topX, topY);
-  DrawSpriteAlpha(bottomEdge, bottomX, bottomY);
-  DrawSpriteAlpha(SpriteCapLeft, leftX, leftY);
-  DrawSpriteAlpha(SpriteCapRight, rightX, rightY);
+    for (int at = box.TopEdge.X; at <= box.RightCap.X; at += half)
+      DrawSpriteOpaque(SpriteBarBack, at, box.TopEdge.Y + half);
+  DrawSpriteOpaque(content, box.Content.X, box.Content.Y);
+  DrawSpriteAlpha(topEdge, box.TopEdge.X, box.TopEdge.Y);
+  DrawSpriteAlpha(bottomEdge, box.BottomEdge.X, box.BottomEdge.Y);
+  DrawSpriteAlpha(SpriteCapLeft, box.LeftCap.X, box.LeftCap.Y);
+  DrawSpriteAlpha(SpriteCapRight, box.RightCap.X, box.RightCap.Y);
 }
 
 void DrawBoardScreen() {
   // The gradient covers the whole screen, so nothing is cleared first.
   DrawSpriteOpaque(SpriteGradient, 0, 0);
 
-  DrawSpriteAlpha(SpriteFrameTop, FrameTopX, FrameTopY);
-  DrawSpriteAlpha(SpriteFrameBottom, FrameBottomX, FrameBottomY);
-  DrawSpriteAlpha(SpriteFrameRight, FrameLeftX, FrameLeftY);
-  DrawSpriteAlpha(SpriteFrameLeft, FrameRightX, FrameRightY);
+  DrawSpriteAlpha(SpriteFrameTop, Frame.Top.X, Frame.Top.Y);
+  DrawSpriteAlpha(SpriteFrameBottom, Frame.Bottom.X, Frame.Bottom.Y);
+  DrawSpriteAlpha(SpriteFrameRight, Frame.Left.X, Frame.Left.Y);
+  DrawSpriteAlpha(SpriteFrameLeft, Frame.Right.X, Frame.Right.Y);
 
   for (int column = 0; column <= BoardLastColumn && column < static_cast<int>(Board.size()); column++)
     for (int row = 0; row < BoardRows; row++) {
       const Cell& cell = Board[column][row];
-      DrawSpriteAlpha(cell.Sprite, cell.X, cell.Y);
+      DrawSpriteAlpha(CellSprite(cell), cell.X, cell.Y);
     }
 
-  DrawSpriteAlpha(SpriteDecorTopLeft, CornerTopLeftX, CornerTopLeftY);
-  DrawSpriteAlpha(SpriteDecorTopRight, CornerTopRightX, CornerTopRightY);
-  DrawSpriteAlpha(SpriteDecorBottomLeft, CornerBottomLeftX, CornerBottomLeftY);
-  DrawSpriteAlpha(SpriteDecorBottomRight, CornerBottomRightX, CornerBottomRightY);
+  DrawSpriteAlpha(SpriteDecorTopLeft, Frame.TopLeft.X, Frame.TopLeft.Y);
+  DrawSpriteAlpha(SpriteDecorTopRight, Frame.TopRight.X, Frame.TopRight.Y);
+  DrawSpriteAlpha(SpriteDecorBottomLeft, Frame.BottomLeft.X, Frame.BottomLeft.Y);
+  DrawSpriteAlpha(SpriteDecorBottomRight, Frame.BottomRight.X, Frame.BottomRight.Y);
 
   // Slot icons have no alpha; drawn opaque, their keyed parts show the picture's own colour.
-  for (const SlotRect& slot : Slots) DrawSpriteOpaque(slot.Sprite, slot.X1, slot.Y1);
+  for (int s = 0; s < 3; s++) DrawSpriteOpaque(SlotSprite(s), Slots[s].X1, Slots[s].Y1);
 
-  DrawSpriteAlpha(SpriteTrayTop, TrayTopEdgeX, TrayTopEdgeY);
-  DrawSpriteAlpha(SpriteTrayLeft, TrayLeftEdgeX, TrayLeftEdgeY);
-  DrawSpriteAlpha(SpriteTrayRight, TrayRightEdgeX, TrayRightEdgeY);
-  DrawSpriteAlpha(SpriteDecorTopLeft, TrayCornerLeftX, TrayCornerLeftY);
-  DrawSpriteAlpha(SpriteDecorTopRight, TrayCornerRightX, TrayCornerRightY);
+  const Layout& L = BoardLayout;
+  DrawSpriteAlpha(SpriteTrayTop, L.TrayTop.X, L.TrayTop.Y);
+  DrawSpriteAlpha(SpriteTrayLeft, L.TrayLeft.X, L.TrayLeft.Y);
+  DrawSpriteAlpha(SpriteTrayRight, L.TrayRight.X, L.TrayRight.Y);
+  DrawSpriteAlpha(SpriteDecorTopLeft, L.TrayCornerLeft.X, L.TrayCornerLeft.Y);
+  DrawSpriteAlpha(SpriteDecorTopRight, L.TrayCornerRight.X, L.TrayCornerRight.Y);
 
-  DrawBarBox(PauseButtonSprite, PauseButtonX, PauseButtonY, SpritePauseTopEdge,
-             PauseButtonTopEdgeX, PauseButtonTopEdgeY, SpritePauseBottomEdge,
-             PauseButtonBottomEdgeX, PauseButtonBottomEdgeY, PauseButtonLeftCapX,
-             PauseButtonLeftCapY, PauseButtonRightCapX, PauseButtonRightCapY);
-  DrawBarBox(SpriteModeLabel, ModeBoxX, ModeBoxY, SpriteModeTopEdge, ModeBoxTopEdgeX,
-             ModeBoxTopEdgeY, SpriteModeBottomEdge, ModeBoxBottomEdgeX, ModeBoxBottomEdgeY,
-             ModeBoxLeftCapX, ModeBoxLeftCapY, ModeBoxRightCapX, ModeBoxRightCapY);
-  DrawBarBox(SpriteScoreBox, ScoreBoxX, ScoreBoxY, SpriteScoreTopEdge, ScoreBoxTopEdgeX,
-             ScoreBoxTopEdgeY, SpriteScoreBottomEdge, ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY,
-             ScoreBoxLeftCapX, ScoreBoxLeftCapY, ScoreBoxRightCapX, ScoreBoxRightCapY);
-  DrawBarBox(SpriteBestBox, BestBoxX, BestBoxY, SpriteScoreTopEdge, BestBoxTopEdgeX,
-             BestBoxTopEdgeY, SpriteScoreBottomEdge, BestBoxBottomEdgeX, BestBoxBottomEdgeY,
-             BestBoxLeftCapX, BestBoxLeftCapY, BestBoxRightCapX, BestBoxRightCapY);
+  DrawBarBox(L.PauseButton, PauseButtonSprite, SpritePauseTopEdge, SpritePauseBottomEdge);
+  DrawBarBox(L.ModeBox, SpriteModeLabel, SpriteModeTopEdge, SpriteModeBottomEdge);
+  DrawBarBox(L.ScoreBox, SpriteScoreBox, SpriteScoreTopEdge, SpriteScoreBottomEdge);
+  DrawBarBox(L.BestBox, SpriteBestBox, SpriteScoreTopEdge, SpriteScoreBottomEdge);
 
   // The dragged shape lies above the bar and below the fading gems. Outside the window's inner
   // area both window coordinates read -1, and the shape is drawn there all the same.
@@ -87,7 +80,7 @@ void DrawBoardScreen() {
   }
 
   if (ClearEffectActive == 1)
-    for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(e.Sprite, e.X, e.Y, e.Alpha);
+    for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(FadeSprite(e), e.X, e.Y, FadeAlpha());
 }
 
 // The number stays in the sprite until the next call; the frame only shows the sprite.

@@ -13,12 +13,18 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
 
+// What the menu background's composed picture shows: the background's gem count and rows replaced
+// when it was last composed (Gems -1 before the first time).
+static struct {
+  int Gems = -1;
+  int Rows = 0;
+} Composed;
+
 // The tile grid as one picture on black, copied at the top row's height each frame. When rows have
 // scrolled out and been replaced since it was composed, the picture is moved up by as many rows and
 // only the new rows are composed; it is composed whole when the gems change otherwise or the picture
 // was lost. False where the screen keeps no such picture.
 static bool DrawComposedBackground() {
-  static int composedGems = -1, composedRows = 0;
   if (BackgroundTiles.empty() || BackgroundColumns <= 0 || TileSize <= 0) return false;
   const BackgroundTile& first = BackgroundTiles.front();
   const int rowLength = BackgroundColumns + 1;
@@ -27,10 +33,10 @@ static bool DrawComposedBackground() {
   if (first.X > 0 || first.Y > 0 || first.X + rowLength * TileSize < ScreenWidth ||
       first.Y + rows * TileSize < ScreenHeight)
     ClearScreenColor(MakeRGB(0, 0, 0));
-  if (composedGems == BackgroundGems && DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0) return true;
-  const int replaced = BackgroundRowsReplaced - composedRows;
+  if (Composed.Gems == BackgroundGems && DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0) return true;
+  const int replaced = BackgroundRowsReplaced - Composed.Rows;
   size_t from = 0;   // the first tile to compose
-  if (composedGems >= 0 && replaced > 0 && replaced < rows && BackgroundGems - composedGems == replaced &&
+  if (Composed.Gems >= 0 && replaced > 0 && replaced < rows && BackgroundGems - Composed.Gems == replaced &&
       ScrollScreenLayer(BackgroundLayer, replaced * TileSize) != 0) {
     from = BackgroundTiles.size() - static_cast<size_t>(replaced) * rowLength;
   } else if (BeginScreenLayer(BackgroundLayer, rowLength * TileSize, rows * TileSize) == 0) {
@@ -41,8 +47,8 @@ static bool DrawComposedBackground() {
     DrawSpriteFaded(t.Sprite, t.X - first.X, t.Y - first.Y, BackgroundTileAlpha);
   }
   EndScreenLayer();
-  composedGems = BackgroundGems;
-  composedRows = BackgroundRowsReplaced;
+  Composed.Gems = BackgroundGems;
+  Composed.Rows = BackgroundRowsReplaced;
   return DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0;
 }
 

@@ -1,10 +1,9 @@
 // Menu hover: the screens' hover values, the procedures that show a screen's items with one of them
-// highlighted, which item of a list lies under the pointer, the pause button's light and the
+// highlighted, which item of a list lies under the pointer, the pause button's box and the
 // per-frame hover step on one screen's record.
 #include "game/hover.h"
 
 #include "game/layout.h"
-#include "game/play.h"
 #include "game/sprites.h"
 
 int32_t MainMenuHover = 0;
@@ -16,6 +15,7 @@ int32_t SettingsHover = 0;
 int32_t QuitMenuHover = 0;
 int32_t PauseMenuHover = 0;
 int32_t AbandonMenuHover = 0;
+int32_t GameOverHover = 0;
 
 // Items 1..count get their normal sprites firstSprite, firstSprite + 2, ...; item n the one after.
 static void ShowItems(MenuItem* items, int count, int firstSprite, int n) {
@@ -48,12 +48,8 @@ int ItemUnderPointer(const MenuItem* items, int count, int x, int y) {
 
 // The button is lit from the pointer alone; the click tests the same box itself.
 bool InsidePauseButton(int x, int y) {
-  return PauseButtonX < x && x < PauseButtonX2 && PauseButtonY < y && y < PauseButtonY2;
-}
-
-void PauseButtonHover(int x, int y) {
-  if (GameRunning != 1 || Dragging != 0) return;
-  PauseButtonSprite = InsidePauseButton(x, y) ? SpritePauseButtonLit : SpritePauseButton;
+  const Box& b = BoardLayout.PauseButtonHit;
+  return b.X < x && x < b.X + b.W && b.Y < y && y < b.Y + b.H;
 }
 
 // The procedure runs only when the value changes, so a pointer resting on an item or off every

@@ -1,5 +1,5 @@
 // Menu hover: the screens' hover values, the procedures that show a screen's items with one of them
-// highlighted, which item of a list lies under the pointer, the pause button's light and the
+// highlighted, which item of a list lies under the pointer, the pause button's box and the
 // per-frame hover step on one screen's record (the screen table, game/menu_screens.h, gives it the
 // current state's).
 #pragma once
@@ -18,7 +18,7 @@ extern int32_t SettingsHover;     // 0 to 7
 extern int32_t QuitMenuHover;     // 0 to 2
 extern int32_t PauseMenuHover;    // 0 to 3
 extern int32_t AbandonMenuHover;  // 0 to 2
-// GameOverHover (0 to 2) is declared with the play state, which clears it at every new game.
+extern int32_t GameOverHover;     // 0 to 2; cleared at every new game and at its end
 
 // --- Hover procedures ---
 // Each shows every item of its screen with its normal sprite and item n with the highlighted one
@@ -40,11 +40,9 @@ bool InsideItem(const MenuItem& item, int x, int y);
 int ItemUnderPointer(const MenuItem* items, int count, int x, int y);
 
 // --- The pause button ---
-// 1 when (x, y) lies inside the pause button's box, its four bounds excluded.
+// 1 when (x, y) lies inside the pause button's box, its four bounds excluded. Play's hover step
+// lights the button from it (PauseButtonHover, game/play_front.h).
 bool InsidePauseButton(int x, int y);
-// Play's hover step: the button shows its lit picture while the pointer is inside its box, else
-// its normal one. While a shape is dragged, and once the game has ended, the picture stays as it is.
-void PauseButtonHover(int x, int y);
 
 // --- The hover step ---
 // The per-frame hover step of `screen` for the pointer (x, y): afterwards the screen's hover value

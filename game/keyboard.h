@@ -14,6 +14,8 @@ constexpr int KeyVolumeDown = 74;   // numeric-pad minus, while held
 
 // The screenshot file's date mask: "Lumivex " + the date in this form + ".bmp", in SaveDir.
 inline constexpr const char* ScreenshotDateMask = "%dd-%mm-%yyyy %hh-%ii-%ss";
+// Every name ScreenshotPath gives, as a pattern (for the leftovers of a screenshot's save).
+inline constexpr const char* ScreenshotNamePattern = "Lumivex [0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9] [0-9][0-9]-[0-9][0-9]-[0-9][0-9].bmp";
 
 // --- Procedures ---
 // The keyboard step, the last input step of an active frame (the main loop calls it after the

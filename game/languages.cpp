@@ -24,12 +24,16 @@ static constexpr int FlagBlockSize = 16000;
 // The largest language file and flag picture taken from the archive or the folder. The real files
 // are a few kilobytes; a larger entry, by its header or by what it inflates to, is skipped like a
 // damaged one, so a hostile archive can neither fill the temporary folder nor stall the start-up.
-static constexpr int64_t LanguageFileLimit = 1 << 20;
+// In the folder form the bytes read count, never a file's stat size (a /proc entry has none): a
+// language file is read as a preference file, whose reads stop at the same limit.
+static constexpr int64_t LanguageFileLimit = kPrefsFileLimit;
 static constexpr int64_t FlagPictureLimit = 1 << 20;
 
-static bool WithinLimit(const std::string& path, int64_t limit) {
-  int size = GetFileSizeOrKind(path);
-  return size >= 0 && size <= limit;
+// A flag picture of the folder form, read whole when it is at most FlagPictureLimit bytes.
+static int LoadFlagFromFolder(const std::string& path) {
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes, FlagPictureLimit) || bytes.empty()) return 0;
+  return LoadImageFromMemorySized(-1, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 const std::string& GetText(const std::string& key) { return MapElementAt(Texts, key); }
@@ -79,7 +83,7 @@ static int ScanFolder(const std::string& source) {
   if (listing == 0) return 0;
   while (NextDirEntry(listing) != 0) {
     std::string entry = CurrentDirEntryName(listing);
-    if (!WithinLimit(source + "/" + entry, LanguageFileLimit) || OpenPrefsFile(source + "/" + entry) == 0) {
+    if (OpenPrefsFile(source + "/" + entry) == 0) {
       ClosePrefsFile();
       continue;
     }
@@ -89,8 +93,7 @@ static int ScanFolder(const std::string& source) {
   CloseDirectoryListing(listing);
   BuildLanguageList();
   AvailableLanguages.ForEach([&](const std::string&, LanguageInfo& info) {
-    std::string flag = source + "/" + info.Code + ".flag";
-    if (GetFileSizeOrKind(flag) > 0 && WithinLimit(flag, FlagPictureLimit)) info.Flag = LoadImageFromFile(-1, flag);
+    info.Flag = LoadFlagFromFolder(source + "/" + info.Code + ".flag");
   });
   return 1;
 }
@@ -152,7 +155,7 @@ int ScanLanguages(const std::string& source) {
 
 static int LoadFromFolder(const std::string& source, const std::string& code) {
   std::string path = source + "/" + code + ".language";
-  if (!WithinLimit(path, LanguageFileLimit) || OpenPrefsFile(path) == 0) {
+  if (OpenPrefsFile(path) == 0) {
     ClosePrefsFile();
     return 0;
   }

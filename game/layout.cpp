@@ -14,35 +14,9 @@ int TileSize = 0;
 int BoardTop = 0;
 int ButtonSize = 0;
 
-int PauseButtonX, PauseButtonY;
-int PauseButtonTopEdgeX, PauseButtonTopEdgeY;
-int PauseButtonBottomEdgeX, PauseButtonBottomEdgeY;
-int PauseButtonLeftCapX, PauseButtonLeftCapY;
-int PauseButtonRightCapX, PauseButtonRightCapY;
-int ModeBoxX, ModeBoxY;
-int ModeBoxTopEdgeX, ModeBoxTopEdgeY;
-int ModeBoxBottomEdgeX, ModeBoxBottomEdgeY;
-int ModeBoxLeftCapX, ModeBoxLeftCapY;
-int ModeBoxRightCapX, ModeBoxRightCapY;
-int ScoreBoxX, ScoreBoxY;
-int ScoreBoxTopEdgeX, ScoreBoxTopEdgeY;
-int ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY;
-int ScoreBoxLeftCapX, ScoreBoxLeftCapY;
-int ScoreBoxRightCapX, ScoreBoxRightCapY;
-int BestBoxX, BestBoxY;
-int BestBoxTopEdgeX, BestBoxTopEdgeY;
-int BestBoxBottomEdgeX, BestBoxBottomEdgeY;
-int BestBoxLeftCapX, BestBoxLeftCapY;
-int BestBoxRightCapX, BestBoxRightCapY;
-int PauseButtonX2, PauseButtonY2;
+Layout BoardLayout;
 
 SlotRect Slots[3];
-
-int TrayTopEdgeX, TrayTopEdgeY;
-int TrayLeftEdgeX, TrayLeftEdgeY;
-int TrayRightEdgeX, TrayRightEdgeY;
-int TrayCornerLeftX, TrayCornerLeftY;
-int TrayCornerRightX, TrayCornerRightY;
 
 int AspectRatioCode(int width, int height) {
   if (height <= 0) return AspectOther;
@@ -59,21 +33,15 @@ int AspectRatioCode(int width, int height) {
   return AspectOther;
 }
 
-// The bottom bar's boxes all follow one pattern from their inner left x0 and inner width w.
-static void PlaceBarBox(int x0, int w, int& x, int& y, int& topX, int& topY, int& bottomX,
-                        int& bottomY, int& leftX, int& leftY, int& rightX, int& rightY) {
+// The bottom bar's boxes all follow one pattern from their inside's left x0 and width w.
+static BarBox PlaceBarBox(int x0, int w) {
   const int T = TileSize;
   const int H = ScreenHeight;
-  x = x0 + 1;
-  y = H - T + 1;
-  topX = x0;
-  topY = H - 3 * T / 2;
-  bottomX = x0;
-  bottomY = H - T / 2;
-  leftX = x0 - T / 2;
-  leftY = H - 3 * T / 2;
-  rightX = x0 + w - T / 2;
-  rightY = H - 3 * T / 2;
+  return BarBox{{x0 + 1, H - T + 1, w - 2, T / 2 - 2},
+                {x0, H - 3 * T / 2, w, T / 2},
+                {x0, H - T / 2, w, T / 2},
+                {x0 - T / 2, H - 3 * T / 2, T, 3 * T / 2},
+                {x0 + w - T / 2, H - 3 * T / 2, T, 3 * T / 2}};
 }
 
 void PlaceLayout() {
@@ -102,21 +70,12 @@ void PlaceLayout() {
   const int R = ButtonSize;
   const int Wh = W / 2;
 
-  PlaceBarBox(Wh - 8 * T, T / 2, PauseButtonX, PauseButtonY, PauseButtonTopEdgeX,
-              PauseButtonTopEdgeY, PauseButtonBottomEdgeX, PauseButtonBottomEdgeY,
-              PauseButtonLeftCapX, PauseButtonLeftCapY, PauseButtonRightCapX, PauseButtonRightCapY);
-  PlaceBarBox(Wh - 6 * T, 5 * T / 2, ModeBoxX, ModeBoxY, ModeBoxTopEdgeX, ModeBoxTopEdgeY,
-              ModeBoxBottomEdgeX, ModeBoxBottomEdgeY, ModeBoxLeftCapX, ModeBoxLeftCapY,
-              ModeBoxRightCapX, ModeBoxRightCapY);
-  PlaceBarBox(Wh + 7 * T / 2, 3 * T / 2, ScoreBoxX, ScoreBoxY, ScoreBoxTopEdgeX, ScoreBoxTopEdgeY,
-              ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY, ScoreBoxLeftCapX, ScoreBoxLeftCapY,
-              ScoreBoxRightCapX, ScoreBoxRightCapY);
-  PlaceBarBox(Wh + 13 * T / 2, 3 * T / 2, BestBoxX, BestBoxY, BestBoxTopEdgeX, BestBoxTopEdgeY,
-              BestBoxBottomEdgeX, BestBoxBottomEdgeY, BestBoxLeftCapX, BestBoxLeftCapY,
-              BestBoxRightCapX, BestBoxRightCapY);
-
-  PauseButtonX2 = PauseButtonX + T / 2;
-  PauseButtonY2 = PauseButtonY + T / 2;
+  Layout& L = BoardLayout;
+  L.PauseButton = PlaceBarBox(Wh - 8 * T, T / 2);
+  L.ModeBox = PlaceBarBox(Wh - 6 * T, 5 * T / 2);
+  L.ScoreBox = PlaceBarBox(Wh + 7 * T / 2, 3 * T / 2);
+  L.BestBox = PlaceBarBox(Wh + 13 * T / 2, 3 * T / 2);
+  L.PauseButtonHit = {L.PauseButton.Content.X, L.PauseButton.Content.Y, T / 2, T / 2};
 
   Slots[1].X1 = Wh - R / 2;
   Slots[0].X1 = Slots[1].X1 - R;
@@ -127,14 +86,10 @@ void PlaceLayout() {
     s.Y2 = H;
   }
 
-  TrayTopEdgeX = Slots[0].X1;
-  TrayTopEdgeY = Slots[0].Y1 - T;
-  TrayLeftEdgeX = Slots[0].X1 - T;
-  TrayLeftEdgeY = Slots[0].Y1;
-  TrayRightEdgeX = Slots[2].X1 + R;
-  TrayRightEdgeY = Slots[0].Y1;
-  TrayCornerLeftX = Slots[0].X1 - T;
-  TrayCornerLeftY = Slots[0].Y1 - T;
-  TrayCornerRightX = Slots[2].X1 + R - T;
-  TrayCornerRightY = Slots[0].Y1 - T;
+  const int left = Slots[0].X1, right = Slots[2].X1 + R, top = Slots[0].Y1;
+  L.TrayTop = {left, top - T, 3 * R, T};
+  L.TrayLeft = {left - T, top, T, R};
+  L.TrayRight = {right, top, T, R};
+  L.TrayCornerLeft = {left - T, top - T, 2 * T, 2 * T};
+  L.TrayCornerRight = {right - T, top - T, 2 * T, 2 * T};
 }

@@ -1,6 +1,11 @@
 // The fixed layout: the screen size, its aspect class and every position that PlaceLayout sets:
-// TileSize, the board top, the bottom bar, the shape slots and the tray.
+// TileSize, the board top, the bottom bar's boxes, the shape slots and the tray.
 #pragma once
+
+// A box on the screen: its top-left corner (X, Y) and its size W x H, in pixels.
+struct Box {
+  int X, Y, W, H;
+};
 
 // --- Aspect classes (AspectCode) ---
 constexpr int Aspect3x2 = 0;
@@ -34,42 +39,30 @@ extern int BoardTop;
 // Edge of one shape slot: 3*TileSize/2.
 extern int ButtonSize;
 
-// Bottom bar, four boxes: content, top edge, bottom edge, left cap, right cap (x and y each).
-extern int PauseButtonX, PauseButtonY;
-extern int PauseButtonTopEdgeX, PauseButtonTopEdgeY;
-extern int PauseButtonBottomEdgeX, PauseButtonBottomEdgeY;
-extern int PauseButtonLeftCapX, PauseButtonLeftCapY;
-extern int PauseButtonRightCapX, PauseButtonRightCapY;
-extern int ModeBoxX, ModeBoxY;
-extern int ModeBoxTopEdgeX, ModeBoxTopEdgeY;
-extern int ModeBoxBottomEdgeX, ModeBoxBottomEdgeY;
-extern int ModeBoxLeftCapX, ModeBoxLeftCapY;
-extern int ModeBoxRightCapX, ModeBoxRightCapY;
-extern int ScoreBoxX, ScoreBoxY;
-extern int ScoreBoxTopEdgeX, ScoreBoxTopEdgeY;
-extern int ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY;
-extern int ScoreBoxLeftCapX, ScoreBoxLeftCapY;
-extern int ScoreBoxRightCapX, ScoreBoxRightCapY;
-extern int BestBoxX, BestBoxY;
-extern int BestBoxTopEdgeX, BestBoxTopEdgeY;
-extern int BestBoxBottomEdgeX, BestBoxBottomEdgeY;
-extern int BestBoxLeftCapX, BestBoxLeftCapY;
-extern int BestBoxRightCapX, BestBoxRightCapY;
-// The pause button's hit box: strictly inside (PauseButtonX, PauseButtonX2) x (.., PauseButtonY2).
-extern int PauseButtonX2, PauseButtonY2;
+// --- The board screen's fixed pieces (set by ComputeLayout) ---
+// One box of the bottom bar, around an inside w wide from x0: its content, drawn opaque one pixel
+// inside its frame ((w - 2) x (T/2 - 2)); the top and bottom edges (w x T/2); the caps at either
+// end, overlapping the edges' ends (T x 3T/2).
+struct BarBox {
+  Box Content, TopEdge, BottomEdge, LeftCap, RightCap;
+};
+// Where the bottom bar and the tray lie, all from the screen's size.
+struct Layout {
+  // The bar's boxes, left to right: the pause button (inside T/2 wide), the mode label (5T/2),
+  // the score and the best score (3T/2 each).
+  BarBox PauseButton, ModeBox, ScoreBox, BestBox;
+  // The pause button's hit box, T/2 square from its content's corner, all four bounds excluded.
+  Box PauseButtonHit;
+  // The tray around the slots: the top edge over all three (3R x T), the side edges beside them
+  // (T x R) and the two top corners (2T square).
+  Box TrayTop, TrayLeft, TrayRight, TrayCornerLeft, TrayCornerRight;
+};
+extern Layout BoardLayout;
 
-// The three shape slots, 0 left, 1 centre, 2 right. The layout sets the boxes; Shape and
-// Sprite belong to play.
+// The three shape slots, 0 left, 1 centre, 2 right. The layout sets the boxes; Shape belongs to
+// play.
 struct SlotRect {
   int X1, Y1, X2, Y2;
-  int Shape;   // shape offered, 0 for none
-  int Sprite;  // ShapeIconSprites[Shape], or 97 while dragged or empty
+  int Shape;  // shape offered, 0 for none
 };
 extern SlotRect Slots[3];
-
-// The tray around the slots.
-extern int TrayTopEdgeX, TrayTopEdgeY;
-extern int TrayLeftEdgeX, TrayLeftEdgeY;
-extern int TrayRightEdgeX, TrayRightEdgeY;
-extern int TrayCornerLeftX, TrayCornerLeftY;
-extern int TrayCornerRightX, TrayCornerRightY;

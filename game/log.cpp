@@ -9,8 +9,18 @@ uint8_t LogEnabled = 0;
 std::string LogStamp;
 int ParameterCount = 0;
 
+// "Log <stamp>.log" becomes "Log <stamp>-<n>.log".
+static std::string NumberedLogName(const std::string& path, int n) {
+  const std::string ext = GetFileExtension(path);
+  const std::string stem = ext.empty() ? path : path.substr(0, path.size() - ext.size() - 1);
+  return stem + "-" + std::to_string(n) + (ext.empty() ? "" : "." + ext);
+}
+
 int OpenLog(const std::string& path, const std::string& firstLine) {
-  LogFile = CreateFileForWrite(-1, path);
+  // The log is a new file: a name already taken (the log of another game started in the same
+  // second, or a link, which is never followed) is left alone for the next free numbered name.
+  LogFile = CreateNewFileForWrite(-1, path);
+  for (int n = 2; LogFile == 0 && n <= LogNameTries; n++) LogFile = CreateNewFileForWrite(-1, NumberedLogName(path, n));
   if (LogFile == 0) return 0;
   WriteTextLine(LogFile, firstLine);
   return 1;

@@ -14,7 +14,10 @@ extern int ParameterCount;      // the number of command-line parameters
 inline constexpr const char* LogStampMask = "%yyyy-%mm-%dd--%hh-%ii-%ss";
 
 // --- Procedures ---
-// Creates the log file at path and writes its first line; 1 when created, else 0 (LogFile 0).
+// How many names a log tries: path, then path with "-2" to "-99" before its extension.
+constexpr int LogNameTries = 99;
+// Creates the log file at path (a new file; when the name is taken, the first free numbered name)
+// and writes its first line; 1 when created, else 0 (LogFile 0).
 int OpenLog(const std::string& path, const std::string& firstLine);
 // LogEnabled = 1 when a log file is open.
 void EnableLog();

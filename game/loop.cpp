@@ -7,6 +7,7 @@
 #include "game/menu_click.h"
 #include "game/menu_screens.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
@@ -28,7 +29,7 @@ static void HandleWindowEvents() {
         PickUpShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case WM_LBUTTONUP:
-        DropDraggedShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
+        DropShapeAtPointer(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case EventLeftClick:
         // The menu click acts here, on the item the previous pass's hover step found.
@@ -113,7 +114,7 @@ static void ActiveFrame() {
         MenuClick(x, y);
       }
     } else {
-      DropDraggedShape(x, y);
+      DropShapeAtPointer(x, y);
       ClickArmed = 1;
     }
   }

@@ -8,7 +8,7 @@
 
 // Each item shows its current Sprite: the hover step switches it between normal and highlighted.
 static void DrawPanel(const MenuScreen& s) {
-  DrawSpriteAlpha(s.Panel, *s.PanelX, *s.PanelY);
+  DrawSpriteAlpha(s.Panel, s.PanelAt->X, s.PanelAt->Y);
   for (int i = 1; i <= s.ItemCount; i++) DrawSpriteAlpha(s.Items[i].Sprite, s.Items[i].X, s.Items[i].Y);
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/layout.h"
+
 // One item of a pre-rendered menu. Sprite is what is drawn now (the normal sprite, or the
 // highlighted one, whose number is the normal one's plus 1); (X, Y) is where it is drawn; the
 // hover box is X1 < x < X2 and Y1 < y < Y2, bounds excluded. All screen pixels.
@@ -46,12 +48,11 @@ using ItemAction = void (*)(int item);
 // panel; a null Click or Escape does nothing.
 struct MenuScreen {
   int Layer = 0;
-  // Items numbered from 1 (element 0 unused), drawn over Panel at (*PanelX, *PanelY).
+  // Items numbered from 1 (element 0 unused), drawn over Panel where PanelAt puts it.
   MenuItem* Items = nullptr;
   int ItemCount = 0;
   int Panel = 0;
-  int* PanelX = nullptr;
-  int* PanelY = nullptr;
+  Box* PanelAt = nullptr;
   // The hover value and the hover procedure that shows the items with item n highlighted.
   int32_t* Hover = nullptr;
   void (*ShowHover)(int n) = nullptr;

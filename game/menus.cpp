@@ -23,15 +23,7 @@
 #include "platform/screen/sprite.h"
 #include "platform/system/system.h"
 
-int MainPanelX = 0, MainPanelY = 0;
-int SizePanelX = 0, SizePanelY = 0;
-int ModePanelX = 0, ModePanelY = 0;
-int PausePanelX = 0, PausePanelY = 0;
-int GameOverPanelX = 0, GameOverPanelY = 0;
-int QuitPanelX = 0, QuitPanelY = 0;
-int AbandonPanelX = 0, AbandonPanelY = 0;
-int HelpPanelX = 0, HelpPanelY = 0;
-int CreditsPanelX = 0, CreditsPanelY = 0;
+PanelLayout Panels;
 
 // The credit lines. The pictures and sounds are made at build time by the project's own tools
 // (drawn with Cairo, encoded with libvorbis); the font is Comfortaa under another family name, as
@@ -253,8 +245,8 @@ static int BuildScreen(const PanelRecipe& r, const void* texts, int withItems) {
     // logo's bottom line.
     for (int p = 0; p < r.StateCount; p++) {
       const MenuScreen& place = MenuScreenOf(r.States[p]);
-      *place.PanelX = ScreenWidth / 2 - size.Width / 2;
-      *place.PanelY = (place.Layer == LayerBoard ? ScreenHeight / 2 : LogoBottom) - size.Height / 2;
+      const int middle = place.Layer == LayerBoard ? ScreenHeight / 2 : LogoBottom;
+      *place.PanelAt = {ScreenWidth / 2 - size.Width / 2, middle - size.Height / 2, size.Width, size.Height};
     }
 
     // Each box spans the label's extent, not the strip's.
@@ -266,9 +258,9 @@ static int BuildScreen(const PanelRecipe& r, const void* texts, int withItems) {
         for (int p = 0; p < r.StateCount; p++) {
           const MenuScreen& place = MenuScreenOf(r.States[p]);
           MenuItem& m = place.Items[i + 1];
-          m.X1 = *place.PanelX + ScaleDesign(size.Width, wd, left[i]);
-          m.X2 = *place.PanelX + ScaleDesign(size.Width, wd, left[i] + w);
-          m.Y1 = *place.PanelY + ScaleDesign(size.Height, hd, r.Items[i].Row);
+          m.X1 = place.PanelAt->X + ScaleDesign(size.Width, wd, left[i]);
+          m.X2 = place.PanelAt->X + ScaleDesign(size.Width, wd, left[i] + w);
+          m.Y1 = place.PanelAt->Y + ScaleDesign(size.Height, hd, r.Items[i].Row);
         }
       }
       measured = 1;
@@ -312,8 +304,8 @@ static int BuildScreen(const PanelRecipe& r, const void* texts, int withItems) {
     for (int i = 0; i < s.ItemCount; i++) {
       MenuItem& m = place.Items[i + 1];
       m.Sprite = s.ItemSprites + 2 * i;
-      m.X = *place.PanelX;
-      m.Y = *place.PanelY + ScaleDesign(size.Height, hd, r.Items[i].Row);
+      m.X = place.PanelAt->X;
+      m.Y = place.PanelAt->Y + ScaleDesign(size.Height, hd, r.Items[i].Row);
       m.Y2 = m.Y1 + GetSpriteHeight(m.Sprite);
     }
   }

@@ -5,18 +5,19 @@
 #include <string>
 
 #include "game/fonts.h"
+#include "game/layout.h"
 #include "game/menu_items.h"
 
-// --- Panel positions: the top-left corner of each panel sprite on the screen ---
-extern int MainPanelX, MainPanelY;
-extern int SizePanelX, SizePanelY;
-extern int ModePanelX, ModePanelY;
-extern int PausePanelX, PausePanelY;
-extern int GameOverPanelX, GameOverPanelY;
-extern int QuitPanelX, QuitPanelY;        // SpriteYesNoPanel as the quit question, over LogoBottom
-extern int AbandonPanelX, AbandonPanelY;  // the same panel as the abandon question, screen centre
-extern int HelpPanelX, HelpPanelY;
-extern int CreditsPanelX, CreditsPanelY;
+// --- Where the panels lie: each panel sprite's top-left corner and display size on the screen,
+// set when the panel is built; the menu panels are centred over LogoBottom, the overlay panels on
+// the screen's middle ---
+struct PanelLayout {
+  Box Main, Size, Mode, Help, Credits, Settings;
+  Box Quit;     // the yes-or-no panel as the quit question, over LogoBottom
+  Box Pause, GameOver;
+  Box Abandon;  // the yes-or-no panel as the abandon question, on the screen's middle
+};
+extern PanelLayout Panels;
 
 // --- Design sizes of the templates: every position inside a panel is given in these pixels ---
 constexpr int MainDesignWidth = 1030, MainDesignHeight = 1404;          // SpriteMainTemplate

@@ -4,7 +4,6 @@
 #include "game/layout.h"
 #include "game/scores.h"
 #include "game/shapes.h"
-#include "game/sprites.h"
 #include "game/state.h"
 #include "platform/system/system.h"
 
@@ -16,24 +15,16 @@ int32_t BoardLastColumn = 0;
 
 std::vector<ClearEffect> ClearEffects;
 int32_t ClearEffectActive = 0;
+int32_t ClearEffectFrame = 0;
 
-uint8_t SwitchMusicOnStart = 0;
 int32_t GameRunning = 0;
 int32_t Score = 0;
 int32_t LineBonus = 0;
 int32_t ShapesLeft = 0;
 int32_t FittingShapes = 0;
-int32_t Dragging = 0, DragShape = 0, DragSlot = 0, DragOffsetX = 0, DragOffsetY = 0;
+int32_t Dragging = 0, DragShape = 0, DragSlot = 0;
 int32_t DropColumn = 0, DropRow = 0;
 int32_t FreeCellCount = 0;
-
-int32_t FrameTopX = 0, FrameTopY = 0, FrameBottomX = 0, FrameBottomY = 0;
-int32_t FrameLeftX = 0, FrameLeftY = 0, FrameRightX = 0, FrameRightY = 0;
-int32_t CornerTopLeftX = 0, CornerTopLeftY = 0, CornerTopRightX = 0, CornerTopRightY = 0;
-int32_t CornerBottomLeftX = 0, CornerBottomLeftY = 0, CornerBottomRightX = 0, CornerBottomRightY = 0;
-
-int32_t PauseButtonSprite = SpritePauseButton;
-int32_t GameOverHover = 0;
 
 void (*PlayListener)(const PlayReport& report) = nullptr;
 
@@ -69,7 +60,7 @@ int ShapeRows(int k) {
   return rows;
 }
 
-static bool CellIsFree(int column, int row) { return Board[column][row].Sprite == GemSprites[0]; }
+static bool CellIsFree(int column, int row) { return Board[column][row].Kind == 0; }
 
 // An anchor is valid exactly when the whole box lies on the board; a shape without cells has none.
 static bool AnchorValid(int k, int column, int row) {
@@ -88,10 +79,7 @@ static int FreeCellsUnder(int k, int column, int row) {
 
 static int NewShape() { return RandomInRange(ShapeCount, 1); }
 
-static void GiveSlotNewShape(int slot) {
-  Slots[slot].Shape = NewShape();
-  Slots[slot].Sprite = ShapeIconSprites[Slots[slot].Shape];
-}
+static void GiveSlotNewShape(int slot) { Slots[slot].Shape = NewShape(); }
 
 static void LayOutBoard(int columns) {
   const int T = TileSize;
@@ -101,7 +89,6 @@ static void LayOutBoard(int columns) {
   for (int column = 0; column < columns; column++) {
     for (int row = 0; row < BoardRows; row++) {
       Cell& cell = Board[column][row];
-      cell.Sprite = GemSprites[0];
       cell.Kind = 0;
       cell.Mark = 0;
       cell.X = BoardLeft + column * T;
@@ -114,44 +101,19 @@ static void LayOutBoard(int columns) {
   }
 }
 
-static void LayOutFrame(int columns) {
-  const int T = TileSize;
-  FrameTopX = BoardLeft;
-  FrameTopY = BoardTop - T;
-  FrameBottomX = BoardLeft;
-  FrameBottomY = BoardTop + 8 * T;
-  FrameLeftX = BoardLeft - T;
-  FrameLeftY = BoardTop;
-  FrameRightX = BoardLeft + columns * T;
-  FrameRightY = BoardTop;
-  CornerTopLeftX = BoardLeft - T;
-  CornerTopLeftY = BoardTop - T;
-  CornerTopRightX = BoardLeft + BoardLastColumn * T;
-  CornerTopRightY = BoardTop - T;
-  CornerBottomLeftX = BoardLeft - T;
-  CornerBottomLeftY = BoardTop + 7 * T;
-  CornerBottomRightX = BoardLeft + BoardLastColumn * T;
-  CornerBottomRightY = BoardTop + 7 * T;
-}
-
 void StartNewGame() {
   int columns = ColumnsOfSize(BoardSize);
   LayOutBoard(columns);
-  LayOutFrame(columns);
   for (int slot = 0; slot < 3; slot++) Slots[slot].Shape = NewShape();
-  for (int slot = 0; slot < 3; slot++) Slots[slot].Sprite = ShapeIconSprites[Slots[slot].Shape];
   Report(PlayGameStarted);
   GameRunning = 1;
   DragShape = 0;
   Dragging = 0;
   FittingShapes = 0;
-  GameOverHover = 0;
   Score = 0;
   LineBonus = 0;
   ShapesLeft = 3;
   ClearEffectActive = 0;
-  PauseButtonSprite = SpritePauseButton;
-  GameState = StatePlay;
 }
 
 void PickUpShape(int x, int y) {
@@ -161,7 +123,6 @@ void PickUpShape(int x, int y) {
     if (s.X1 < x && x < s.X2 && s.Y1 < y && y < s.Y2 && Dragging == 0 && s.Shape > 0) {
       DragShape = s.Shape;
       DragSlot = slot;
-      s.Sprite = SpriteEmptySlot;
       Report(PlayShapePickedUp);
       Dragging = 1;
     }
@@ -171,13 +132,12 @@ void PickUpShape(int x, int y) {
 // The slot never lost its shape during the drag, so it is simply offered again.
 static void RejectDrop() {
   Report(PlayShapeRejected);
-  Slots[DragSlot].Sprite = ShapeIconSprites[DragShape];
   Dragging = 0;
 }
 
-void DropDraggedShape(int x, int y) {
+void DropDraggedShape(int x, int y, int offsetX, int offsetY) {
   if (GameState != StatePlay || GameRunning != 1 || Dragging != 1) return;
-  int cornerX = x - DragOffsetX, cornerY = y - DragOffsetY;
+  int cornerX = x - offsetX, cornerY = y - offsetY;
   // Snap boxes span three quarters of a tile and never overlap, so the first hit is the only one.
   for (int row = 0; row < BoardRows; row++) {
     for (int column = 0; column <= BoardLastColumn; column++) {
@@ -206,9 +166,7 @@ void TryPlaceShape(int k) {
   }
   Report(PlayShapePlaced);
   for (const ShapeCell& c : ShapeCells[k]) {
-    Cell& cell = Board[DropColumn + c.DX][DropRow + c.DY];
-    cell.Sprite = GemSprites[k];
-    cell.Kind = k;
+    Board[DropColumn + c.DX][DropRow + c.DY].Kind = k;
   }
   TrayRefill();
   Dragging = 0;
@@ -228,7 +186,7 @@ void TrayRefill() {
     case ModeNormal:
       ShapesLeft -= 1;
       if (ShapesLeft > 0) {
-        Slots[DragSlot].Shape = 0;  // its sprite stays the blank square of the drag
+        Slots[DragSlot].Shape = 0;  // it shows as empty, as it did during the drag
       } else {
         ShapesLeft = 3;
         for (int slot = 0; slot < 3; slot++) GiveSlotNewShape(slot);
@@ -267,16 +225,14 @@ int CheckLines() {
   Report(PlayLinesCleared, lines);
   ClearEffects.clear();
   ClearEffectActive = 1;
+  ClearEffectFrame = 0;
   // A cell where a full row crosses a full column is marked twice but cleared and faded once.
   for (int column = 0; column < columns; column++) {
     for (int row = 0; row < BoardRows; row++) {
       Cell& cell = Board[column][row];
       if (cell.Mark != 1) continue;
-      cell.Sprite = GemSprites[0];
       cell.Mark = 0;
-      int kind = cell.Kind;
-      int fx = kind >= 1 && kind <= ShapeCount ? GemFxSprites[kind] : 0;
-      ClearEffects.push_back({fx, kind, cell.X, cell.Y, 255});
+      ClearEffects.push_back({cell.Kind, cell.X, cell.Y});
       cell.Kind = 0;
     }
   }
@@ -301,16 +257,14 @@ void GameOverCheck() {
   // announces it and raises the best (game/play_front.cpp).
   const int newBest = IsNewBestScore(Score);
   GameRunning = 0;
-  GameOverHover = 0;
   Report(PlayGameOver, 0, newBest);
-  GameState = StateGameOver;
 }
 
 void ClearEffectStep() {
   if (GameState != StatePlay || GameRunning == 0 || ClearEffectActive == 0) return;
-  for (ClearEffect& e : ClearEffects) e.Alpha -= 16;
-  // All records share one Alpha: 255, 239, ..., 15 are drawn, and the 16th step ends the fade.
-  if (ClearEffects.empty() || ClearEffects.front().Alpha <= 0) {
+  ClearEffectFrame += 1;
+  // Every record fades alike, and the last frame's step ends the fade.
+  if (ClearEffects.empty() || ClearEffectFrame >= ClearEffectFrameCount) {
     ClearEffectActive = 0;
     GameOverCheck();
   }

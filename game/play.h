@@ -1,6 +1,7 @@
 // Rules of play: the board, the shapes and the offered ones, placement, clearing, scoring, refills
-// and the game-over test. The rules change state and report what happened; they draw nothing and
-// play nothing: the front end (game/play_front.h) shows and sounds each report.
+// and the game-over test. The rules change state and report what happened; they know the gems by
+// their kind and nothing of their pictures, draw nothing, play nothing and leave GameState to the
+// front end (game/play_front.h), which shows and sounds each report.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -20,23 +21,23 @@ struct ShapeCell {
 // ShapeCells[k]: the cells of shape k (1 to ShapeCount) in stored order; [0] stays empty.
 extern std::vector<ShapeCell> ShapeCells[ShapeCount + 1];
 
-// One board cell. A cell is free exactly when Sprite is GemSprites[0]; Kind always follows Sprite
-// (0 empty, k when shape k filled it). The snap box excludes all four bounds.
+// One board cell: free exactly when Kind is 0, else filled by a gem of shape Kind. (X, Y) is the
+// cell's top-left corner on the screen and the snap box, all four bounds excluded, is where the
+// corner of a dropped shape's box anchors the shape on this cell.
 struct Cell {
-  int32_t Sprite;
   int32_t Kind;
   int32_t X, Y;
   int32_t SnapX1, SnapY1, SnapX2, SnapY2;
   uint8_t Mark;  // 1 only inside CheckLines, for cells of a full row or column
 };
 
-// A fading gem of a cleared cell.
+// The fading gem of a cleared cell: the kind the cell held and the cell's corner.
 struct ClearEffect {
-  int32_t Sprite;  // GemFxSprites[Kind]
   int32_t Kind;
   int32_t X, Y;
-  int32_t Alpha;  // 255 at the start, 16 less each frame of play
 };
+// Frames of play a fade lasts: it ends in the update step of its last frame.
+constexpr int ClearEffectFrameCount = 16;
 
 // --- The board ---
 // Board[column][row], columns 0 to BoardLastColumn, rows 0 to 7 (row 0 at the top); made anew by
@@ -48,27 +49,17 @@ extern int32_t BoardLastColumn;
 // --- The clear effect ---
 extern std::vector<ClearEffect> ClearEffects;  // column-major order of the cleared cells
 extern int32_t ClearEffectActive;              // 1 while the fade runs; the list is drawn only then
+extern int32_t ClearEffectFrame;               // steps the fade has made, 0 to ClearEffectFrameCount
 
 // --- Play state (GameMode and BoardSize are declared with the best scores) ---
-extern uint8_t SwitchMusicOnStart;    // set by the caller of StartNewGame: 1 from the menus
 extern int32_t GameRunning;
 extern int32_t Score;
 extern int32_t LineBonus;             // points of the last placement's cleared lines
 extern int32_t ShapesLeft;            // ModeNormal: shapes of the current set not yet placed
 extern int32_t FittingShapes;         // slot shapes that fit, as the last game-over test found
-extern int32_t Dragging, DragShape, DragSlot, DragOffsetX, DragOffsetY;
+extern int32_t Dragging, DragShape, DragSlot;
 extern int32_t DropColumn, DropRow;
 extern int32_t FreeCellCount;         // free cells found under the last dropped shape
-
-// --- Board frame and corners (sprites 86 to 93), set by StartNewGame ---
-extern int32_t FrameTopX, FrameTopY, FrameBottomX, FrameBottomY;
-extern int32_t FrameLeftX, FrameLeftY, FrameRightX, FrameRightY;
-extern int32_t CornerTopLeftX, CornerTopLeftY, CornerTopRightX, CornerTopRightY;
-extern int32_t CornerBottomLeftX, CornerBottomLeftY, CornerBottomRightX, CornerBottomRightY;
-
-// --- Bottom bar and game-over panel state shared with hover tracking ---
-extern int32_t PauseButtonSprite;  // 109 normal, 110 while the mouse is over the pause button
-extern int32_t GameOverHover;
 
 // --- Reports: what a rules procedure did, at the moment it did it ---
 enum PlayEvent {
@@ -78,7 +69,7 @@ enum PlayEvent {
   PlayShapePlaced,    // the dragged shape fits where it was dropped and is placed there
   PlayLinesCleared,   // CheckLines found Lines full lines, which it clears and starts to fade
   PlayScoreChanged,   // Score took the placement's points
-  PlayGameOver,       // no offered shape fits: the game ends with Score
+  PlayGameOver,       // no offered shape fits: the game has ended with Score
 };
 struct PlayReport {
   int Event;    // a PlayEvent
@@ -89,13 +80,14 @@ struct PlayReport {
 // rules act in. PrepareGame sets it to the game's front end; none hears in the rules' own tests.
 extern void (*PlayListener)(const PlayReport& report);
 
-// Sets up a new game for GameMode and BoardSize and enters StatePlay. Called by the menu clicks.
+// Sets up a new game for GameMode and BoardSize; the front end enters StatePlay on its report.
+// Called by the menu clicks.
 void StartNewGame();
-// Pointer (x, y) pressed: starts dragging the shape of the slot under it. Called by the main loop;
-// the front end sets DragOffsetX and DragOffsetY from the shape's picture.
+// Pointer (x, y) pressed: starts dragging the shape of the slot under it. Called by the main loop.
 void PickUpShape(int x, int y);
-// Pointer (x, y) released: places the dragged shape at the cell under its corner, or returns it.
-void DropDraggedShape(int x, int y);
+// Pointer (x, y) released, holding the dragged shape's box (offsetX, offsetY) right of and below
+// its top-left corner: places the shape at the cell whose snap box holds that corner, or returns it.
+void DropDraggedShape(int x, int y, int offsetX, int offsetY);
 // Places shape k at (DropColumn, DropRow) when it fits there, else rejects it.
 void TryPlaceShape(int k);
 // Refills the slots after a placement, by GameMode.
@@ -104,7 +96,7 @@ void TrayRefill();
 int CheckLines();
 // 1 when shape k (1 to ShapeCount) fits somewhere on the board as it stands, else 0.
 int PieceFits(int k);
-// Ends the game when no offered shape fits anywhere.
+// Ends the game when no offered shape fits anywhere; the front end then shows the game-over screen.
 void GameOverCheck();
 // One frame of the fade, in the update step of every active frame; its end runs GameOverCheck.
 void ClearEffectStep();

@@ -1,8 +1,6 @@
 // The end of the program on every path: EndProgram, and the fatal ends with their message boxes.
 #include "game/program_end.h"
 
-#include <cstdlib>
-
 #include "game/languages.h"
 #include "game/log.h"
 #include "game/settings.h"
@@ -14,18 +12,24 @@ void EndProgram() {
   EndLogHold();
   EndRuntimeModules();
   RemoveGameTempFolder();
-  std::exit(0);
+  EndProcess(0);
 }
 
-std::string FatalBoxTitle() { return "Lumivex::" + GetText("tErrorERROR"); }
+// A fatal box is never blank: with no language loaded, its texts are the English ones.
+static std::string FatalText(const std::string& key, const char* english) {
+  const std::string& text = GetText(key);
+  return text.empty() ? english : text;
+}
+
+std::string FatalBoxTitle() { return "Lumivex::" + FatalText("tErrorERROR", "Error"); }
 
 void ShowFatalSubsystemBox(const std::string& suffix) {
-  ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSUBSYSTEM") + suffix, 0);
+  ShowSystemMessageBox(FatalBoxTitle(), FatalText("tErrorSUBSYSTEM", "A system service could not be started") + suffix, 0);
 }
 
 void ShowFatalScreenBox() {
   EndLogHold();
-  ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorSCREEN"), 0);
+  ShowSystemMessageBox(FatalBoxTitle(), FatalText("tErrorSCREEN", "The screen could not be opened."), 0);
 }
 
 void AssetFailed(const std::string& name) {
@@ -33,6 +37,6 @@ void AssetFailed(const std::string& name) {
   WriteLog("Load asset (" + name + "):" + Tabs(2) + "FAILED");
   if (GetScreenWindowHandle() != 0) CloseScreenDevice();
   if (GameScreen != ScreenFullscreen && IsWindowSlot(GameWindow) == 1) CloseWindowSlot(GameWindow);
-  ShowSystemMessageBox(FatalBoxTitle(), GetText("tErrorASSET"), 0);
+  ShowSystemMessageBox(FatalBoxTitle(), FatalText("tErrorASSET", "A game file is missing or damaged. Please reinstall Lumivex."), 0);
   EndProgram();
 }

@@ -7,7 +7,8 @@
 [[noreturn]] void EndProgram();
 
 // --- Fatal boxes ---
-// Their title: "Lumivex::" + the text of "tErrorERROR" (just "Lumivex::" while no language is loaded).
+// Their title: "Lumivex::" + the text of "tErrorERROR". While no language is loaded (or it lacks a
+// text), each box shows the English text of the game's own language file.
 std::string FatalBoxTitle();
 // A service that did not start: the text of "tErrorSUBSYSTEM" + suffix ("  : Sprite", "  : Keyboard",
 // "  : Mouse", "  : Sound"). Shows the box and returns; the caller then calls EndProgram.

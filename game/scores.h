@@ -23,7 +23,9 @@ inline constexpr const char* ScoresFileName = "Lumivex.scores";
 // reads the missing bytes as 0; a longer one is read for its first 36 bytes. 1 read, 0 no file.
 int LoadScores(const std::string& dir);
 // Writes the nine entries to dir + "Lumivex.scores" through a temporary file that replaces the
-// old one only once it is complete. 1 written, 0 not (the old file is then left as it was).
+// old one only once it is complete. Under a lock of the folder (another game's save waits), the
+// file is read again first and each entry keeps the higher of its best and the file's, so two
+// games on one folder never lose a best. 1 written, 0 not (the old file is then left as it was).
 int SaveScores(const std::string& dir);
 
 // 1 when `score` is strictly above the best of the current GameMode and BoardSize. The game-over

@@ -1,5 +1,9 @@
 #include "game/settings.h"
 
+#include <cstdint>
+
+#include "game/keyboard.h"
+#include "game/log.h"
 #include "game/scores.h"
 #include "platform/core/file.h"
 #include "platform/core/prefs.h"
@@ -23,6 +27,14 @@ std::string UserDir;
 std::string SaveDir;
 
 static std::string GameTempFolder;
+// A preferences file too long to be one (a damaged file): read as none and never written over.
+static std::string OversizedPrefs;
+
+// The game's temporary folders are "lumivex-" and six characters.
+static constexpr const char* TempFolderPrefix = "lumivex-";
+// The font, the largest file the game copies into its temporary folder, is about 135 KB; a
+// language copy is at most 1 MiB.
+static constexpr uint64_t TempSpaceNeeded = 4 << 20;
 
 void SetDefaultSettings() {
   Language.clear();
@@ -40,9 +52,13 @@ void SetDefaultSettings() {
 
 void FindFoldersAndPreferences() {
   SettleFolders(GetDirectoryPart(GetProgramPath()));
-  // A save cut short by a kill or a crash may have left its temporary file beside the target.
+  // A save or a screenshot cut short by a kill or a crash may have left its temporary file beside
+  // its target (beside a link's target too), and a killed run its temporary folder.
   RemoveReplacingLeftovers(SaveDir + PrefsFileName);
   RemoveReplacingLeftovers(SaveDir + ScoresFileName);
+  RemoveReplacingLeftovers(SaveDir + ScreenshotNamePattern);
+  RemoveAbandonedTempFolders(GetTempDirectory(), TempFolderPrefix);
+  RemoveAbandonedTempFolders(SaveDir, TempFolderPrefix);
 }
 
 void SettleFolders(const std::string& gameDir) {
@@ -63,6 +79,7 @@ void SettleFolders(const std::string& gameDir) {
 
 int LoadPreferences(const std::string& dir) {
   if (OpenPrefsFile(dir + PrefsFileName) == 0) {
+    if (IsPrefsFileOversized() != 0) OversizedPrefs = dir + PrefsFileName;
     ClosePrefsFile();  // forgets the remembered path; nothing was written, so nothing is created
     return 0;
   }
@@ -78,6 +95,7 @@ int LoadPreferences(const std::string& dir) {
 }
 
 int SavePreferences(const std::string& dir) {
+  if (dir + PrefsFileName == OversizedPrefs) return 0;
   if (CreatePrefsFile(dir + PrefsFileName) == 0) return 0;
   WritePrefsComment("Lumivex Preferences");
   SelectPrefsGroup("Settings");
@@ -87,8 +105,13 @@ int SavePreferences(const std::string& dir) {
   WritePrefsInteger("Resolution", Resolution);
   WritePrefsInteger("Sounds", SoundsOn);
   WritePrefsInteger("MusicVolume", MusicVolume);
-  ClosePrefsFile();
-  return 1;
+  return ClosePrefsFile();
+}
+
+void ReportFailedSave(const std::string& path) {
+  WriteLog("Save file (" + path + "):" + Tabs(2) + "FAILED");
+  WriteConsoleLine("Lumivex: " + path + " could not be saved" +
+                   (path == OversizedPrefs ? " (it is too large to be a preferences file and is left as it is)" : ""));
 }
 
 std::string GetUserDataDir(const std::string& sub) {
@@ -137,7 +160,10 @@ std::string GetLocaleKey(int part) {
 
 std::string GameTempDir() {
   if (!GameTempFolder.empty()) return GameTempFolder;
-  GameTempFolder = MakeTempFolder("lumivex-");
+  // A missing, unwritable or full system folder is passed over for a folder under the save folder.
+  std::string parent = GetTempDirectory();
+  if (!IsUsableTempParent(parent, TempSpaceNeeded)) parent = SaveDir;
+  GameTempFolder = MakeTempFolder(TempFolderPrefix, parent);
   if (GameTempFolder.empty()) return "";
   SetSignalCleanupFolder(GameTempFolder);
   return GameTempFolder;

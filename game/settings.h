@@ -39,7 +39,8 @@ inline constexpr const char* PrefsFileName = "Lumivex.prefs";
 // borderless) and the same values in the working copies.
 void SetDefaultSettings();
 // At start-up, first after the game's tables: GameDir from the program's path, then SettleFolders(GameDir); temporary files
-// that an earlier run's cut-short saves left in SaveDir are removed.
+// that an earlier run's cut-short saves and screenshots left in SaveDir (or beside a linked file's
+// target), and temporary folders of runs that no longer run, are removed.
 void FindFoldersAndPreferences();
 // The folder rules of FindFoldersAndPreferences for a given program folder (ending in "/"): the preferences beside
 // the program make it the save folder; otherwise UserDir is created when missing, read, made the
@@ -50,8 +51,11 @@ void SettleFolders(const std::string& gameDir);
 // nothing changes. Values are taken as the file gives them, without range checks.
 int LoadPreferences(const std::string& dir);
 // Writes the six settings to dir + "Lumivex.prefs" (the old file is replaced only once the new one
-// is complete); 1 when the file could be created, else 0.
+// is complete); 1 when it was written, else 0. A file that LoadPreferences found too long to be
+// one (a damaged file) is left as it is (0).
 int SavePreferences(const std::string& dir);
+// A save of the file at path failed: a log line and a line on stderr.
+void ReportFailedSave(const std::string& path);
 
 // The per-user folder for sub: the user's data folder + sub + "/"; "" when there is none.
 std::string GetUserDataDir(const std::string& sub);
@@ -61,8 +65,10 @@ int CreatePath(const std::string& path);
 // region field (2: "BR"); "" when the system names no locale, and for any other part.
 std::string GetLocaleKey(int part);
 
-// A temporary folder of the game's own (mode 0700, a fresh name under the system's temporary
-// folder), made on first use and ending in "/"; "" when it cannot be made. Extracted copies (the
+// A temporary folder of the game's own (mode 0700, a fresh name "lumivex-XXXXXX" under the system's
+// temporary folder, or under SaveDir when that one is missing, unwritable or full), made on first
+// use and ending in "/"; "" when it cannot be made. A run that was killed leaves it behind; the
+// next start removes it (FindFoldersAndPreferences). Extracted copies (the
 // font, language files) go here and nowhere else, so no other program's files can be hit.
 std::string GameTempDir();
 // Removes that folder with everything in it (EndProgram); the next GameTempDir makes a new one.

@@ -27,7 +27,6 @@
 #include "platform/system/system.h"
 
 MenuItem SettingsItems[SettingsItemCount + 1] = {};
-int SettingsPanelX = 0, SettingsPanelY = 0;
 std::vector<LanguageRow> LanguageRows;
 
 // A number no sprite ever has: drawing it draws nothing and freeing it frees nothing. A row whose
@@ -106,20 +105,20 @@ std::string TextOrEmpty(const char* key) { return key ? GetText(key) : std::stri
 // Sets the boxes (X1, Y1, X2) of the seven items while the panel is drawn on: rows 1 to 5 span the
 // whole row, OK and CANCEL only their text's extent at the left and right end.
 void SetItemBoxes(const PanelDisplaySize& size, int designWidth, int designHeight) {
-  const int left = SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsLabelLeft);
-  const int right = SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsValueRight);
+  const int left = Panels.Settings.X + ScaleDesign(size.Width, designWidth, SettingsLabelLeft);
+  const int right = Panels.Settings.X + ScaleDesign(size.Width, designWidth, SettingsValueRight);
   for (int i = 1; i <= SettingsItemCount; i++) {
     MenuItem& m = SettingsItems[i];
-    m.Y1 = SettingsPanelY + ScaleDesign(size.Height, designHeight, SettingsItemRow(i));
+    m.Y1 = Panels.Settings.Y + ScaleDesign(size.Height, designHeight, SettingsItemRow(i));
     m.X1 = left;
     m.X2 = right;
   }
   const int wOk = MeasureTextWidth(GetText("tSettingsOK"));
   const int wCancel = MeasureTextWidth(GetText("tSettingsCANCEL"));
   SettingsItems[SettingsOkItem].X2 =
-      SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsLabelLeft + wOk);
+      Panels.Settings.X + ScaleDesign(size.Width, designWidth, SettingsLabelLeft + wOk);
   SettingsItems[SettingsCancelItem].X1 =
-      SettingsPanelX + ScaleDesign(size.Width, designWidth, SettingsValueRight - wCancel);
+      Panels.Settings.X + ScaleDesign(size.Width, designWidth, SettingsValueRight - wCancel);
 }
 
 }  // namespace
@@ -133,8 +132,7 @@ void BuildSettingsMenu() {
     SetDrawingFont(GetFontHandle(FontSettingsRows));
     const PanelDisplaySize size = SettingsPanelDisplaySize(GetScreenHeight(), wd, hd);
     SetSpriteDisplaySize(SpriteSettingsPanel, size.Width, size.Height);
-    SettingsPanelX = ScreenWidth / 2 - size.Width / 2;
-    SettingsPanelY = LogoBottom - size.Height / 2;
+    Panels.Settings = {ScreenWidth / 2 - size.Width / 2, LogoBottom - size.Height / 2, size.Width, size.Height};
     SetItemBoxes(size, wd, hd);
     EndDrawing();
     w = size.Width;
@@ -184,7 +182,7 @@ void BuildSettingsMenu() {
   const int rowHeight = ScaleDesign(w, SettingsStripDesignWidth, SettingsStripDesignHeight);
   for (int i = 1; i <= SettingsItemCount; i++) {
     MenuItem& m = SettingsItems[i];
-    m.X = SettingsPanelX;
+    m.X = Panels.Settings.X;
     m.Y = m.Y1;
     m.Y2 = m.Y1 + rowHeight;
   }

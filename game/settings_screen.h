@@ -19,7 +19,6 @@ extern MenuItem SettingsItems[SettingsItemCount + 1];
 
 // --- The panel ---
 // Top-left corner of the panel (SpriteSettingsPanel) on the screen.
-extern int SettingsPanelX, SettingsPanelY;
 
 // Design sizes: positions inside the panel are pixels of "settings.png", inside a row pixels of
 // "settings_template.png".

@@ -97,9 +97,11 @@ void GameMain() {
   FinishScreenSetup();
   if (MusicOn != 0) StartMusic(MusicMenu);
 
-  // The main loop, then the normal end: preferences first, then the scores.
+  // The main loop, then the normal end: preferences first, then the scores. From here on an
+  // ending signal no longer ends the program at once, so the saves are always whole.
   RunMainLoop();
-  SavePreferences(SaveDir);
-  SaveScores(SaveDir);
+  BeginProgramEnd();
+  if (SavePreferences(SaveDir) == 0) ReportFailedSave(SaveDir + PrefsFileName);
+  if (SaveScores(SaveDir) == 0) ReportFailedSave(SaveDir + ScoresFileName);
   EndProgram();
 }

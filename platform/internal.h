@@ -29,8 +29,15 @@ bool InitShouldFail(const char* service);  // LUMIVEX_FAIL_INIT names it (sprite
 bool TakeRenderReset();     // true once after SDL reported lost render targets or a lost render device
 bool TakeRepaintOwed();     // true once after the screen's window asked to be painted again
 
-// A speed device switched off for measuring what it brings: LUMIVEX_WITHOUT names it (a list
-// separated by commas: arena, ahead, framecache, oggparallel).
+// A speed device switched off for measuring what it brings, or for checking that the program
+// does the same without it: LUMIVEX_WITHOUT names it, in a list separated by commas. The devices:
+//   arena        picture buffers from an arena of huge pages (screen/screen_pixels.cpp)
+//   ahead        pictures decoded ahead on worker threads (screen/image_ahead.cpp)
+//   framecache   the draws a frame begins with copied from one picture of them, and the screen
+//                drawn again only where it changed (screen/frame_cache.cpp)
+//   overlay      the draws alike over a moving first draw copied from one picture of them
+//                (screen/overlay.cpp)
+//   oggparallel  a sound decoded in parts on several threads at once (system/sound.cpp)
 inline bool SpeedDeviceOff(const char* device) {
   const char* v = std::getenv("LUMIVEX_WITHOUT");
   if (!v || !device || !*device) return false;

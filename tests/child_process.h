@@ -34,6 +34,22 @@ inline std::string Env(const char* name) {
   return v ? v : "";
 }
 
+// An address-space cap (prlimit --as, RLIMIT_AS) keeps a read without end from taking the
+// machine's memory; AddressSanitizer reserves terabytes of address space up front, so its builds
+// cap a started program by its resident memory instead (hard_rss_limit_mb).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+
 // A program started with an environment of the test's making keeps the sanitizer settings the
 // test itself runs with (a sanitizer build of the game reads them too).
 inline void KeepSanitizerOptions(std::vector<std::string>& envStrings) {

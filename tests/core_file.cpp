@@ -1,6 +1,10 @@
 // Numbered files, reads cut short, text lines, buffered writes, paths, listings and replacing writes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -8,6 +12,7 @@
 
 #include "platform/core/file.h"
 #include "tests/core_test_dir.h"
+#include "tests/skip_or_fail.h"
 
 namespace {
 
@@ -273,6 +278,166 @@ TEST_F(Files, ReplacingWriteSwapsTheWholeFileOrNothing) {
   ::mkdir(Path("d").c_str(), 0755);
   EXPECT_EQ(WriteFileReplacing(Path("d"), "x", 1), 0);  // a folder is never replaced
   EXPECT_EQ(GetFileSizeOrKind(Path("d")), -2);
+}
+
+// Who owns a file, and its permission bits.
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  bool operator==(const Owner&) const = default;
+};
+Owner OwnerOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+void PrintTo(const Owner& o, std::ostream* os) { *os << o.uid << ":" << o.gid << " " << std::oct << o.mode; }
+
+// Read-only is the mode, whoever writes: root too. A replaced file keeps its owner, group and
+// mode, and a new one gets its folder's owner, so a run as root never takes the player's file.
+TEST_F(Files, ReplacingKeepsTheOwnerAndReadOnlyIsTheMode) {
+  if (::geteuid() != 0) SKIP_SAVE_TEST("only root can hand files to another user and ignore their mode");
+  ASSERT_EQ(MakeDirectory(Path("player")), 1);
+  ASSERT_EQ(::chown(Path("player").c_str(), 65534, 65534), 0);
+  struct Case {
+    const char* name;
+    mode_t mode;  // of the file before the save; 0 for none
+    bool replaced;
+  };
+  const Case cases[] = {{"owner's write bit", 0640, true}, {"no write bit", 0444, false},
+                        {"only the group's write bit", 0464, false}, {"no file yet", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("player/scores");
+    ::unlink(path.c_str());
+    if (c.mode != 0) {
+      Put("player/scores", "old");
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    }
+    EXPECT_EQ(WriteFileReplacing(path, "new", 3), c.replaced ? 1 : 0);
+    EXPECT_EQ(Get("player/scores"), c.replaced ? "new" : "old");
+    const mode_t mode = c.mode != 0 ? c.mode : (0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+    EXPECT_EQ(OwnerOf(path), (Owner{65534, 65534, mode}));
+  }
+  // A folder made by root under the player's folder is the player's too.
+  ASSERT_EQ(MakeDirectory(Path("player/sub")), 1);
+  EXPECT_EQ(OwnerOf(Path("player/sub")).uid, 65534u);
+  const int log = CreateNewFileForWrite(-1, Path("player/log"));
+  ASSERT_NE(log, 0);
+  CloseFileSlot(log);
+  EXPECT_EQ(OwnerOf(Path("player/log")).uid, 65534u);
+}
+
+// A save through a link writes the file the link names and keeps the link; the leftovers of a
+// killed save beside the link's target, and those of a pattern of names, go when their writer
+// no longer runs.
+TEST_F(Files, SavesThroughALinkAndTheirLeftovers) {
+  ASSERT_EQ(MakeDirectory(Path("saves")), 1);
+  ASSERT_EQ(MakeDirectory(Path("elsewhere")), 1);
+  Put("elsewhere/real.prefs", "old");
+  ASSERT_EQ(::symlink(Path("elsewhere/real.prefs").c_str(), Path("saves/Lumivex.prefs").c_str()), 0);
+  EXPECT_EQ(WriteFileReplacing(Path("saves/Lumivex.prefs"), "new", 3), 1);
+  struct stat st {};
+  ASSERT_EQ(::lstat(Path("saves/Lumivex.prefs").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Get("elsewhere/real.prefs"), "new");
+
+  const std::string gone = "4194305";  // above any process number Linux hands out
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"elsewhere/real.prefs." + gone + "-0.tmp", true},
+      {"elsewhere/real.prefs." + std::to_string(::getppid()) + "-0.tmp", false},  // its writer runs
+      {"elsewhere/other.prefs." + gone + "-0.tmp", false},
+      {"saves/Lumivex.prefs." + gone + "-3.tmp", true},
+      {"saves/Shot 01.bmp." + gone + "-0.tmp", true},
+      {"saves/Shot 01.bmp." + gone + "-0.tmp.keep", false},
+      {"saves/Shot 1.bmp." + gone + "-0.tmp", false},
+      {"saves/Shot 01.png." + gone + "-0.tmp", false},
+  };
+  for (const Case& c : cases) Put(c.name, "x");
+  EXPECT_EQ(RemoveReplacingLeftovers(Path("saves/Lumivex.prefs")), 2);
+  EXPECT_EQ(RemoveReplacingLeftovers(Path("saves/Shot [0-9][0-9].bmp")), 1);
+  for (const Case& c : cases) EXPECT_EQ(Exists(c.name), !c.removed) << c.name;
+  EXPECT_EQ(Get("elsewhere/real.prefs"), "new");
+}
+
+// The folder of a killed run goes at the next start; a folder some process holds, one of another
+// user, a link and names of another form stay.
+TEST_F(Files, AbandonedTempFoldersGoAndHeldOnesStay) {
+  const std::string mine = MakeTempFolder("lumivex-", dir_);
+  ASSERT_FALSE(mine.empty());
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string f = MakeTempFolder("lumivex-", dir_);
+    std::string name = f.substr(dir_.size());
+    if (::write(fds[1], name.data(), name.size()) < 0) ::_exit(1);
+    ::_exit(0);  // killed runs end without removing it
+  }
+  ::close(fds[1]);
+  char buf[64] = {};
+  ASSERT_GT(::read(fds[0], buf, sizeof buf - 1), 0);
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = dir_ + std::string(buf);
+  Put(std::string(buf) + "font.ttf", "135 KB");
+  ASSERT_EQ(MakeDirectory(Path("outside")), 1);
+  Put("outside/kept", "x");
+  ASSERT_EQ(::symlink(Path("outside").c_str(), (dead + "link").c_str()), 0);
+  ASSERT_EQ(::symlink(Path("outside").c_str(), Path("lumivex-aaaaaa").c_str()), 0);
+  ASSERT_EQ(MakeDirectory(Path("lumivex-abcdefg")), 1);
+  ASSERT_EQ(MakeDirectory(Path("lumivex-held01")), 1);
+  const int held = ::open(Path("lumivex-held01").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(MakeDirectory(Path("lumivex-other1")), 1);
+    ASSERT_EQ(::chown(Path("lumivex-other1").c_str(), 65534, 65534), 0);
+  }
+  EXPECT_EQ(RemoveAbandonedTempFolders(dir_, "lumivex-"), 1);
+  EXPECT_FALSE(Exists(std::string(buf)));
+  EXPECT_EQ(Get("outside/kept"), "x");
+  for (const char* stays : {"lumivex-aaaaaa", "lumivex-abcdefg", "lumivex-held01"}) EXPECT_TRUE(Exists(stays)) << stays;
+  if (::geteuid() == 0) EXPECT_TRUE(Exists("lumivex-other1"));
+  EXPECT_EQ(GetFileSizeOrKind(mine), -2);
+  ::close(held);
+  EXPECT_EQ(RemoveAbandonedTempFolders(dir_, "lumivex-"), 1);  // no longer held
+  EXPECT_EQ(RemoveTempFolder(mine), 1);
+}
+
+// A temporary folder needs a folder one may write to, with room in it.
+TEST_F(Files, UsableTempParents) {
+  Put("file", "x");
+  EXPECT_TRUE(IsUsableTempParent(dir_, 1));
+  EXPECT_FALSE(IsUsableTempParent(Path("missing/"), 1));
+  EXPECT_FALSE(IsUsableTempParent(Path("file"), 1));
+  EXPECT_FALSE(IsUsableTempParent(dir_, UINT64_MAX));
+  EXPECT_FALSE(IsUsableTempParent("", 1));
+}
+
+// A save lock is exclusive between processes: a second taker waits, then goes without.
+TEST_F(Files, TheSaveLockIsExclusive) {
+  Put("scores", "x");
+  const int lock = LockFolderForSave(Path("scores"), 0);
+  ASSERT_GE(lock, 0);
+  auto otherTakes = [&](int waitMs) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int l = LockFolderForSave(Path("scores"), waitMs);
+      ::_exit(l >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  EXPECT_FALSE(otherTakes(50));
+  UnlockFolderForSave(lock);
+  EXPECT_TRUE(otherTakes(0));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/prefs.h"
+#include "tests/child_process.h"
 #include "tests/core_test_dir.h"
 
 namespace {
@@ -354,6 +355,56 @@ TEST_F(Prefs, AFailedWriteBackLeavesTheOldFileWhole) {
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Get("p"), content);
+}
+
+// A file longer than any preference file, by the bytes read and whatever its stat size says, is a
+// damaged one: read as none, and left as it is. Each case runs in a child whose address space is
+// capped, so a read without end fails the case and not the machine; a sanitizer build, which
+// cannot be capped so, leaves the cases without an end to the game's runs (tests/game_saves.cpp).
+TEST_F(Prefs, AnOversizedFileIsReadAsNoneAndLeftAsItIs) {
+  Put("huge", "");
+  ASSERT_EQ(::truncate(Path("huge").c_str(), off_t(2) << 30), 0);  // 2 GiB, sparse
+  Put("limit", "[G]\r\nk = 1\r\n" + std::string(kPrefsFileLimit - 12, ' '));
+  Put("over", "[G]\r\nk = 1\r\n" + std::string(kPrefsFileLimit - 11, ' '));
+  struct Case {
+    std::string path;
+    int opened;  // OpenPrefsFile's result
+    int oversized;
+    bool endless;  // read whole, it would take gigabytes
+  };
+  const Case cases[] = {{Path("huge"), 0, 1, true}, {"/proc/self/pagemap", 0, 1, true},
+                        {Path("over"), 0, 1, false}, {Path("limit"), 1, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.endless && kAddressSanitizer) continue;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      struct rlimit as = {512u << 20, 512u << 20};
+      if (!kAddressSanitizer && ::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(3);
+      const int opened = OpenPrefsFile(c.path);
+      const int oversized = IsPrefsFileOversized();
+      WritePrefsString("k", "2");
+      ClosePrefsFile();
+      ::_exit(opened == c.opened && oversized == c.oversized ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("huge").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, off_t(2) << 30);
+  EXPECT_EQ(Get("over").substr(0, 12), "[G]\r\nk = 1\r\n");
+  EXPECT_EQ(Get("over").size(), kPrefsFileLimit + 1);
+}
+
+// Read-only is the mode: a file without its owner's write bit is never saved over, even by root.
+TEST_F(Prefs, ANewDocumentNeverReplacesAReadOnlyFile) {
+  Put("p", "[G]\r\n");
+  ::chmod(Path("p").c_str(), 0444);
+  EXPECT_EQ(CreatePrefsFile(Path("p")), 0);
+  ClosePrefsFile();
+  EXPECT_EQ(Get("p"), "[G]\r\n");
 }
 
 TEST(PrefsFormat, ParsedLinesRenderAndParseBackTheSame) {

@@ -392,15 +392,20 @@ TEST_F(GameMix, ThePileUpNeverReachesTheRails) {
   }
 }
 
-// One sound alone is mixed bit for bit as decoded, scaled by the volume's hundredths of a decibel
-// (16.16 fixed point), from its first sample to its last.
+// One sound alone is mixed bit for bit as decoded, scaled by its volume's gain (16.16 fixed
+// point), from its first sample to its last. A volume v below 100 lies 40 - 20 log10(v) dB under
+// full, in whole hundredths of a decibel: 50 is -6.03 dB, 1 is -40 dB.
 TEST_F(GameMix, OneSoundAloneIsUnchanged) {
+  struct Level {
+    int volume;
+    int64_t gain;
+  };
   for (int sound = 0; sound < SoundCount; sound++) {
     ASSERT_LT(Peak(pcm[sound]), 29204) << "sound " << sound << " alone is louder than the knee";
-    for (int volume : {100, 50, 1}) {
+    for (const Level level : {Level{100, 65536}, Level{50, 32733}, Level{1, 655}}) {
+      const int volume = level.volume;
+      const int64_t gain = level.gain;
       SCOPED_TRACE("sound " + std::to_string(sound) + " at volume " + std::to_string(volume));
-      const int64_t gain =
-          volume == 100 ? 65536 : std::llround(std::pow(10.0, SoundVolumeToHundredthsDb(volume) / 2000.0) * 65536.0);
       ASSERT_NE(PlaySoundChannel(sound, SoundPlayMultichannel, volume), 0);
       const std::vector<int16_t> out = Mix(GetSoundLengthFrames(sound));
       size_t differ = 0;

@@ -20,6 +20,7 @@
 #include "game/languages.h"
 #include "game/loop.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -116,16 +117,10 @@ class BoardScreenTest : public ::testing::TestWithParam<int> {
     OfferFixedShapes();
   }
 
-  void Fill(int column, int row, int kind) {
-    Board[column][row].Sprite = GemSprites[kind];
-    Board[column][row].Kind = kind;
-  }
+  void Fill(int column, int row, int kind) { Board[column][row].Kind = kind; }
   void OfferFixedShapes() {
     const int shapes[3] = {3, 5, 10};
-    for (int s = 0; s < 3; s++) {
-      Slots[s].Shape = shapes[s];
-      Slots[s].Sprite = ShapeIconSprites[shapes[s]];
-    }
+    for (int s = 0; s < 3; s++) Slots[s].Shape = shapes[s];
   }
   Image DrawnBoard() {
     DrawBoardScreen();
@@ -171,8 +166,10 @@ TEST_P(BoardScreenTest, TheCentreSlotShowsItsIconOpaque) {
   }
   // While its shape is dragged the slot is empty: the panel colour in its middle, and round it
   // the rounded rim every slot has (the same pixels as a slot with a shape).
-  Slots[1].Sprite = SpriteEmptySlot;
+  Dragging = 1;
+  DragSlot = 1;
   const Image blank = DrawnBoard();
+  Dragging = 0;
   EXPECT_EQ(blank.At(s.X1 + ButtonSize / 2, s.Y1 + ButtonSize / 2), 0x262320u);
   ClearScreenColor(MakeRGB(0, 0, 0));
   DrawSpriteOpaque(ShapeIconSprites[1], s.X1, s.Y1);
@@ -197,26 +194,26 @@ TEST_P(BoardScreenTest, SlotsAndPauseButtonHideWhatLiesUnderThem) {
   MakeGeneratedSprites();  // the gradient again, for the tests after this one
   EXPECT_FALSE(SameBox(over[0], over[1], 0, 0, ScreenWidth, ScreenHeight));
   EXPECT_TRUE(SameBox(over[0], over[1], Slots[1].X1, Slots[1].Y1, ButtonSize, ButtonSize));
-  EXPECT_TRUE(SameBox(over[0], over[1], PauseButtonX, PauseButtonY, T / 2 - 2, T / 2 - 2));
+  EXPECT_TRUE(SameBox(over[0], over[1], BoardLayout.PauseButton.Content.X, BoardLayout.PauseButton.Content.Y, T / 2 - 2, T / 2 - 2));
 }
 
 TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
   const Image base = DrawnBoard();
   const int small = T / 2 - 2;
   // Content is drawn opaque in the panel colour; its top row is clear of the text.
-  for (int x : {ModeBoxX + 5 * T / 4, ScoreBoxX + 3 * T / 4, BestBoxX + 3 * T / 4})
-    EXPECT_EQ(base.At(x, ScoreBoxY + 1), 0x262320u) << "x " << x;
+  for (int x : {BoardLayout.ModeBox.Content.X + 5 * T / 4, BoardLayout.ScoreBox.Content.X + 3 * T / 4, BoardLayout.BestBox.Content.X + 3 * T / 4})
+    EXPECT_EQ(base.At(x, BoardLayout.ScoreBox.Content.Y + 1), 0x262320u) << "x " << x;
 
   DrawScoreBox(88888);
   Image changed = DrawnBoard();
-  Diff d = Compare(base, changed, ScoreBoxX, ScoreBoxY, 3 * T / 2 - 2, small);
+  Diff d = Compare(base, changed, BoardLayout.ScoreBox.Content.X, BoardLayout.ScoreBox.Content.Y, 3 * T / 2 - 2, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
   DrawScoreBox(0);
 
   DrawBestBox(-4711);
   changed = DrawnBoard();
-  d = Compare(base, changed, BestBoxX, BestBoxY, 3 * T / 2 - 2, small);
+  d = Compare(base, changed, BoardLayout.BestBox.Content.X, BoardLayout.BestBox.Content.Y, 3 * T / 2 - 2, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
   DrawBestBox(0);
@@ -224,7 +221,7 @@ TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
 
   PauseButtonSprite = SpritePauseButtonLit;
   changed = DrawnBoard();
-  d = Compare(base, changed, PauseButtonX, PauseButtonY, small, small);
+  d = Compare(base, changed, BoardLayout.PauseButton.Content.X, BoardLayout.PauseButton.Content.Y, small, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
   PauseButtonSprite = SpritePauseButton;
@@ -235,7 +232,7 @@ TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
   Fill(3, 2, 4);
   OfferFixedShapes();
   changed = DrawnBoard();
-  d = Compare(base, changed, ModeBoxX, ModeBoxY, 5 * T / 2 - 2, small);
+  d = Compare(base, changed, BoardLayout.ModeBox.Content.X, BoardLayout.ModeBox.Content.Y, 5 * T / 2 - 2, small);
   EXPECT_GT(d.inside, 0);
   EXPECT_EQ(d.outside, 0);
 }
@@ -247,11 +244,14 @@ TEST_P(BoardScreenTest, EachBottomBarBoxChangesOnlyItsOwnContent) {
 TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
   struct Piece {
     const char* name;
-    int sprite, x, y;
+    int sprite;
+    const Box& at;  // where the layout puts it, as large as its picture
   };
-  struct Box {
+  // The inside of a bar box, w wide between its edges.
+  struct Rim {
     const char* name;
-    int x0, w, top, bottom;
+    const BarBox& box;
+    int w;
   };
   // How much a pixel darkens the gradient under it, when it is the gradient under a shadow
   // (every channel the same fraction of the gradient's); -1 when it is anything else.
@@ -271,40 +271,52 @@ TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
     const Image board = DrawnBoard();
     DrawSpriteOpaque(SpriteGradient, 0, 0);
     const Image gradient = Grab();
+    const Layout& L = BoardLayout;
     const Piece pieces[] = {
-        {"frame top", SpriteFrameTop, FrameTopX, FrameTopY},
-        {"frame bottom", SpriteFrameBottom, FrameBottomX, FrameBottomY},
-        {"frame left", SpriteFrameRight, FrameLeftX, FrameLeftY},
-        {"frame right", SpriteFrameLeft, FrameRightX, FrameRightY},
-        {"corner top left", SpriteDecorTopLeft, CornerTopLeftX, CornerTopLeftY},
-        {"corner top right", SpriteDecorTopRight, CornerTopRightX, CornerTopRightY},
-        {"corner bottom left", SpriteDecorBottomLeft, CornerBottomLeftX, CornerBottomLeftY},
-        {"corner bottom right", SpriteDecorBottomRight, CornerBottomRightX, CornerBottomRightY},
-        {"tray top", SpriteTrayTop, TrayTopEdgeX, TrayTopEdgeY},
-        {"tray left", SpriteTrayLeft, TrayLeftEdgeX, TrayLeftEdgeY},
-        {"tray right", SpriteTrayRight, TrayRightEdgeX, TrayRightEdgeY},
-        {"tray corner left", SpriteDecorTopLeft, TrayCornerLeftX, TrayCornerLeftY},
-        {"tray corner right", SpriteDecorTopRight, TrayCornerRightX, TrayCornerRightY},
-        {"pause top", SpritePauseTopEdge, PauseButtonTopEdgeX, PauseButtonTopEdgeY},
-        {"pause bottom", SpritePauseBottomEdge, PauseButtonBottomEdgeX, PauseButtonBottomEdgeY},
-        {"pause left cap", SpriteCapLeft, PauseButtonLeftCapX, PauseButtonLeftCapY},
-        {"pause right cap", SpriteCapRight, PauseButtonRightCapX, PauseButtonRightCapY},
-        {"mode top", SpriteModeTopEdge, ModeBoxTopEdgeX, ModeBoxTopEdgeY},
-        {"mode bottom", SpriteModeBottomEdge, ModeBoxBottomEdgeX, ModeBoxBottomEdgeY},
-        {"mode left cap", SpriteCapLeft, ModeBoxLeftCapX, ModeBoxLeftCapY},
-        {"mode right cap", SpriteCapRight, ModeBoxRightCapX, ModeBoxRightCapY},
-        {"score top", SpriteScoreTopEdge, ScoreBoxTopEdgeX, ScoreBoxTopEdgeY},
-        {"score bottom", SpriteScoreBottomEdge, ScoreBoxBottomEdgeX, ScoreBoxBottomEdgeY},
-        {"score left cap", SpriteCapLeft, ScoreBoxLeftCapX, ScoreBoxLeftCapY},
-        {"score right cap", SpriteCapRight, ScoreBoxRightCapX, ScoreBoxRightCapY},
-        {"best top", SpriteScoreTopEdge, BestBoxTopEdgeX, BestBoxTopEdgeY},
-        {"best bottom", SpriteScoreBottomEdge, BestBoxBottomEdgeX, BestBoxBottomEdgeY},
-        {"best left cap", SpriteCapLeft, BestBoxLeftCapX, BestBoxLeftCapY},
-        {"best right cap", SpriteCapRight, BestBoxRightCapX, BestBoxRightCapY},
+        {"frame top", SpriteFrameTop, Frame.Top},
+        {"frame bottom", SpriteFrameBottom, Frame.Bottom},
+        {"frame left", SpriteFrameRight, Frame.Left},
+        {"frame right", SpriteFrameLeft, Frame.Right},
+        {"corner top left", SpriteDecorTopLeft, Frame.TopLeft},
+        {"corner top right", SpriteDecorTopRight, Frame.TopRight},
+        {"corner bottom left", SpriteDecorBottomLeft, Frame.BottomLeft},
+        {"corner bottom right", SpriteDecorBottomRight, Frame.BottomRight},
+        {"tray top", SpriteTrayTop, L.TrayTop},
+        {"tray left", SpriteTrayLeft, L.TrayLeft},
+        {"tray right", SpriteTrayRight, L.TrayRight},
+        {"tray corner left", SpriteDecorTopLeft, L.TrayCornerLeft},
+        {"tray corner right", SpriteDecorTopRight, L.TrayCornerRight},
+        {"pause top", SpritePauseTopEdge, L.PauseButton.TopEdge},
+        {"pause bottom", SpritePauseBottomEdge, L.PauseButton.BottomEdge},
+        {"pause left cap", SpriteCapLeft, L.PauseButton.LeftCap},
+        {"pause right cap", SpriteCapRight, L.PauseButton.RightCap},
+        {"mode top", SpriteModeTopEdge, L.ModeBox.TopEdge},
+        {"mode bottom", SpriteModeBottomEdge, L.ModeBox.BottomEdge},
+        {"mode left cap", SpriteCapLeft, L.ModeBox.LeftCap},
+        {"mode right cap", SpriteCapRight, L.ModeBox.RightCap},
+        {"score top", SpriteScoreTopEdge, L.ScoreBox.TopEdge},
+        {"score bottom", SpriteScoreBottomEdge, L.ScoreBox.BottomEdge},
+        {"score left cap", SpriteCapLeft, L.ScoreBox.LeftCap},
+        {"score right cap", SpriteCapRight, L.ScoreBox.RightCap},
+        {"best top", SpriteScoreTopEdge, L.BestBox.TopEdge},
+        {"best bottom", SpriteScoreBottomEdge, L.BestBox.BottomEdge},
+        {"best left cap", SpriteCapLeft, L.BestBox.LeftCap},
+        {"best right cap", SpriteCapRight, L.BestBox.RightCap},
     };
+    // The contents are opaque: only their sizes are the layout's.
+    const Piece contents[] = {{"pause", PauseButtonSprite, L.PauseButton.Content},
+                              {"mode", SpriteModeLabel, L.ModeBox.Content},
+                              {"score", SpriteScoreBox, L.ScoreBox.Content},
+                              {"best", SpriteBestBox, L.BestBox.Content}};
+    for (const Piece& p : contents) {
+      EXPECT_EQ(GetSpriteWidth(p.sprite), p.at.W) << p.name;
+      EXPECT_EQ(GetSpriteHeight(p.sprite), p.at.H) << p.name;
+    }
     int compared = 0;
     for (const Piece& p : pieces) {
       const int w = GetSpriteWidth(p.sprite), h = GetSpriteHeight(p.sprite);
+      EXPECT_EQ(w, p.at.W) << p.name;
+      EXPECT_EQ(h, p.at.H) << p.name;
       ASSERT_GT(w, 0) << p.name;
       int worstX = 0, worstY = 0;
       double worst = 0;
@@ -324,32 +336,55 @@ TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
         if (jump > worst) worst = jump, worstX = xi, worstY = yi;
       };
       for (int i = 0; i < w; i++) {
-        Across(p.x + i, p.y - 1, 0, 1);
-        Across(p.x + i, p.y + h - 1, 0, 1);
+        Across(p.at.X + i, p.at.Y - 1, 0, 1);
+        Across(p.at.X + i, p.at.Y + h - 1, 0, 1);
       }
       for (int i = 0; i < h; i++) {
-        Across(p.x - 1, p.y + i, 1, 0);
-        Across(p.x + w - 1, p.y + i, 1, 0);
+        Across(p.at.X - 1, p.at.Y + i, 1, 0);
+        Across(p.at.X + w - 1, p.at.Y + i, 1, 0);
       }
       EXPECT_LE(worst, 0.04) << p.name << " on board size " << size << ": a step of " << worst
                              << " in brightness at (" << worstX << ", " << worstY << ")";
     }
     EXPECT_GT(compared, 1000) << "the probes see the gradient beside the pieces";
 
-    const Box boxes[] = {
-        {"pause", PauseButtonTopEdgeX, T / 2, PauseButtonTopEdgeY + T / 2, PauseButtonBottomEdgeY},
-        {"mode", ModeBoxTopEdgeX, 5 * T / 2, ModeBoxTopEdgeY + T / 2, ModeBoxBottomEdgeY},
-        {"score", ScoreBoxTopEdgeX, 3 * T / 2, ScoreBoxTopEdgeY + T / 2, ScoreBoxBottomEdgeY},
-        {"best", BestBoxTopEdgeX, 3 * T / 2, BestBoxTopEdgeY + T / 2, BestBoxBottomEdgeY},
+    const Rim rims[] = {
+        {"pause", L.PauseButton, T / 2},
+        {"mode", L.ModeBox, 5 * T / 2},
+        {"score", L.ScoreBox, 3 * T / 2},
+        {"best", L.BestBox, 3 * T / 2},
     };
-    for (const Box& b : boxes) {
+    for (const Rim& r : rims) {
+      const int x0 = r.box.TopEdge.X, top = r.box.TopEdge.Y + T / 2, bottom = r.box.BottomEdge.Y;
       int off = 0;
-      for (int x = b.x0; x < b.x0 + b.w; x++)
-        off += (board.At(x, b.top) != 0x262320u) + (board.At(x, b.bottom - 1) != 0x262320u);
-      for (int y = b.top; y < b.bottom; y++)
-        off += (board.At(b.x0, y) != 0x262320u) + (board.At(b.x0 + b.w - 1, y) != 0x262320u);
-      EXPECT_EQ(off, 0) << b.name << " box on board size " << size << ": rim pixels not in the panel colour";
+      for (int x = x0; x < x0 + r.w; x++)
+        off += (board.At(x, top) != 0x262320u) + (board.At(x, bottom - 1) != 0x262320u);
+      for (int y = top; y < bottom; y++)
+        off += (board.At(x0, y) != 0x262320u) + (board.At(x0 + r.w - 1, y) != 0x262320u);
+      EXPECT_EQ(off, 0) << r.name << " box on board size " << size << ": rim pixels not in the panel colour";
     }
+  }
+}
+
+// A pick-up holds the shape's picture by its middle, and the drop anchors the shape where the
+// picture's corner is: the pointer less those offsets, across and down.
+TEST_P(BoardScreenTest, APickUpHoldsTheShapeByItsMiddleAndTheDropByItsCorner) {
+  struct Case {
+    int shape, columns, rows;
+  };
+  for (const Case c : {Case{5, 1, 4}, Case{3, 3, 2}, Case{11, 3, 3}}) {
+    SCOPED_TRACE(::testing::Message() << "shape " << c.shape);
+    StartNewGame();
+    Slots[0].Shape = c.shape;
+    PickUpShape((Slots[0].X1 + Slots[0].X2) / 2, (Slots[0].Y1 + Slots[0].Y2) / 2);
+    ASSERT_EQ(Dragging, 1);
+    EXPECT_EQ(DragOffsetX, c.columns * T / 2);
+    EXPECT_EQ(DragOffsetY, c.rows * T / 2);
+    DropShapeAtPointer(Board[2][1].X + DragOffsetX, Board[2][1].Y + DragOffsetY);
+    EXPECT_EQ(Dragging, 0);
+    int filled = 0;
+    for (const ShapeCell& cell : ShapeCells[c.shape]) filled += Board[2 + cell.DX][1 + cell.DY].Kind == c.shape;
+    EXPECT_EQ(filled, static_cast<int>(ShapeCells[c.shape].size()));
   }
 }
 
@@ -358,6 +393,14 @@ TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   const Cell& at = Board[4][3];
   Dragging = 1;
   DragShape = 11;
+  DragSlot = 1;
+  // The board as it shows without the drag: the dragged shape's slot blank all the same.
+  auto DrawWithoutTheDrag = [] {
+    Dragging = 0;
+    Slots[1].Shape = 0;
+    DrawBoardScreen();
+    Slots[1].Shape = 5;
+  };
   DragOffsetX = GetSpriteWidth(ShapeSprites[11]) / 2;
   DragOffsetY = GetSpriteHeight(ShapeSprites[11]) / 2;
   ASSERT_EQ(DragOffsetX, 3 * T / 2);
@@ -367,20 +410,19 @@ TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   SetMousePosition(at.X + DragOffsetX, at.Y + DragOffsetY);
   ASSERT_EQ(GetMouseX(), at.X + DragOffsetX);
   const Image dragged = DrawnBoard();
-  Dragging = 0;
-  DrawBoardScreen();
+  DrawWithoutTheDrag();
   DrawSpriteAlpha(ShapeSprites[11], at.X, at.Y);
   EXPECT_TRUE(SameBox(dragged, Grab(), 0, 0, ScreenWidth, ScreenHeight));
   EXPECT_GT(Compare(base, dragged, at.X, at.Y, 3 * T, 3 * T).inside, 0);
   Dragging = 1;
 
-  // A fading gem is drawn last, over the dragged shape, at the record's opacity; only while the
-  // effect is active.
-  ClearEffects.assign(1, ClearEffect{GemFxSprites[6], 6, at.X + T, at.Y + T, 255});
+  // A fading gem is drawn last, over the dragged shape, at the fade's opacity of its first and
+  // last frame; only while the effect is active.
+  ClearEffects.assign(1, ClearEffect{6, at.X + T, at.Y + T});
   std::vector<Image> fading;
-  for (int alpha : {255, 15}) {
+  for (auto [frame, alpha] : {std::pair{0, 255}, std::pair{15, 15}}) {
     SCOPED_TRACE(::testing::Message() << "alpha " << alpha);
-    ClearEffects[0].Alpha = alpha;
+    ClearEffectFrame = frame;
     ClearEffectActive = 1;
     fading.push_back(DrawnBoard());
     ClearEffectActive = 0;
@@ -397,8 +439,7 @@ TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   GameScreen = ScreenWindowed;
   const int wx = GetWindowMouseX(0), wy = GetWindowMouseY(0);
   const Image windowed = DrawnBoard();
-  Dragging = 0;
-  DrawBoardScreen();
+  DrawWithoutTheDrag();
   DrawSpriteAlpha(ShapeSprites[11], wx - DragOffsetX, wy - DragOffsetY);
   EXPECT_TRUE(SameBox(windowed, Grab(), 0, 0, ScreenWidth, ScreenHeight));
   if (wx == -1 && wy == -1) {

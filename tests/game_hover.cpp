@@ -7,6 +7,7 @@
 #include "game/menu_click.h"
 #include "game/menu_screens.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sprites.h"
@@ -18,6 +19,14 @@ namespace {
 class HoverTest : public MenuBoxes {
  protected:
   static void SetUpTestSuite() { PrepareGame(); }
+
+  // A game running with nothing dragged, its pause button unlit in the box 1000..1030 x 20..50.
+  static void RunningGameWithPauseButton() {
+    BoardLayout.PauseButtonHit = {1000, 20, 30, 30};
+    GameRunning = 1;
+    Dragging = 0;
+    PauseButtonSprite = SpritePauseButton;
+  }
 };
 
 // Every state's hover step runs on its own record: the state's hover value follows the pointer and
@@ -46,6 +55,27 @@ TEST_F(HoverTest, EachStateHoversItsOwnItems) {
   MenuHoverTest(1015, 35);
   EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
   GameRunning = 0;
+}
+
+// The pause button lights under the pointer while the game runs and nothing is dragged; a drag
+// over it and the ended game leave its picture alone.
+TEST_F(HoverTest, PauseButton) {
+  const MenuScreen& play = MenuScreenOf(StatePlay);
+  RunningGameWithPauseButton();
+
+  HoverStep(play, 1015, 35);
+  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
+  HoverStep(play, 1030, 35);
+  EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
+
+  Dragging = 1;
+  HoverStep(play, 1015, 35);
+  EXPECT_EQ(PauseButtonSprite, SpritePauseButton) << "a drag passing over the button leaves it unlit";
+  Dragging = 0;
+  HoverStep(play, 1015, 35);
+  GameRunning = 0;
+  HoverStep(play, -1, -1);
+  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
 }
 
 // An item with an empty label (X1 = X2) is never hovered, so a click on its row does nothing.

@@ -213,14 +213,68 @@ TEST_F(LogTest, NoLogWithoutTheSwitchAndWhenTheFileCannotBeMade) {
   EXPECT_FALSE(fs::exists(dir + "missing"));
 }
 
+// A log name already taken, by the log of a game started in the same second or by a link, is left
+// alone: the log gets the next free numbered name, and a link's target is never written.
+TEST_F(LogTest, ALogNameThatIsTakenIsLeftAlone) {
+  const std::string outside = dir + "outside.txt";
+  { std::ofstream(outside, std::ios::binary) << "the player's file"; }
+  ASSERT_EQ(::symlink(outside.c_str(), (dir + "Log L.log").c_str()), 0);
+  { std::ofstream(dir + "Log T.log", std::ios::binary) << "an earlier game's log"; }
+  struct Case {
+    const char* name;
+    const char* written;  // where the log must land
+  };
+  const Case cases[] = {{"Log N.log", "Log N.log"}, {"Log T.log", "Log T-2.log"}, {"Log L.log", "Log L-2.log"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(OpenLog(dir + c.name, "Lumivex"), 1);
+    CloseFileSlot(LogFile);
+    LogFile = 0;
+    std::ifstream in(dir + c.written, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Lumivex\r\n");
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's file");
+  EXPECT_TRUE(fs::is_symlink(dir + "Log L.log"));
+  std::ifstream earlier(dir + "Log T.log", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier game's log");
+  // A second log of the same name takes the next number.
+  ASSERT_EQ(OpenLog(dir + "Log T.log", "Lumivex"), 1);
+  CloseFileSlot(LogFile);
+  LogFile = 0;
+  EXPECT_TRUE(fs::exists(dir + "Log T-3.log"));
+}
+
+// With no language loaded (its texts are loaded through the temporary folder, which may be
+// unusable), every fatal box shows the English text of the game's own language file.
+TEST_F(LogTest, FatalBoxesWithNoLanguageShowTheEnglishTexts) {
+  std::ifstream in(std::string(std::getenv("LUMIVEX_SOURCE_DIR")) + "/data/languages/en_GB.language", std::ios::binary);
+  const std::string english(std::istreambuf_iterator<char>(in), {});
+  auto text = [&](const std::string& key) {
+    std::smatch m;
+    return std::regex_search(english, m, std::regex("\n" + key + " = ([^\r\n]*)")) ? m[1].str() : std::string();
+  };
+  ASSERT_FALSE(text("tErrorERROR").empty());
+  EXPECT_EQ(FatalBoxTitle(), "Lumivex::" + text("tErrorERROR"));
+  struct Case {
+    const char* key;
+    void (*show)();
+  };
+  const Case cases[] = {{"tErrorSUBSYSTEM", [] { ShowFatalSubsystemBox("  : Sound"); }}, {"tErrorSCREEN", [] { ShowFatalScreenBox(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_FALSE(text(c.key).empty());
+    testing::internal::CaptureStderr();
+    c.show();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Lumivex::" + text("tErrorERROR") + "\n" + text(c.key)), std::string::npos) << err;
+  }
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(AssetFailed("logo.png"), testing::ExitedWithCode(0), "\n" + text("tErrorASSET"));
+}
+
 TEST_F(LogTest, FatalBoxesTakeTheirTextsWithTheFixedSuffixes) {
-  // Nothing loaded: the title is "Lumivex::" alone and the text only the suffix.
-  testing::internal::CaptureStderr();
-  ShowFatalSubsystemBox("  : Sound");
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Lumivex::"), std::string::npos) << err;
-  EXPECT_NE(err.find("  : Sound"), std::string::npos) << err;
-  EXPECT_EQ(FatalBoxTitle(), "Lumivex::");
+  std::string err;
 
   MapElementAt(Texts, "tErrorERROR") = "Fehler";
   MapElementAt(Texts, "tErrorSUBSYSTEM") = "Dienst fehlt";

@@ -24,6 +24,7 @@
 #include "game/colours.h"
 #include "game/menus.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -196,23 +197,26 @@ TEST_P(MenuScreens, PanelsStandOverTheLogoLineOrTheScreenCentre) {
   const SizeCase& e = Expected();
   struct Case {
     const char* name;
-    int x, y, w, h, centreY;
+    const Box& at;
+    int w, h, centreY;
   };
   const int W = ScreenWidth, H = ScreenHeight;
   const Case cases[] = {
-      {"main", MainPanelX, MainPanelY, e.main.Width, e.main.Height, LogoBottom},
-      {"size", SizePanelX, SizePanelY, e.square.Width, e.square.Height, LogoBottom},
-      {"mode", ModePanelX, ModePanelY, e.square.Width, e.square.Height, LogoBottom},
-      {"quit", QuitPanelX, QuitPanelY, e.square.Width, e.square.Height, LogoBottom},
-      {"help", HelpPanelX, HelpPanelY, e.page.Width, e.page.Height, LogoBottom},
-      {"credits", CreditsPanelX, CreditsPanelY, e.page.Width, e.page.Height, LogoBottom},
-      {"pause", PausePanelX, PausePanelY, e.square.Width, e.square.Height, H / 2},
-      {"game over", GameOverPanelX, GameOverPanelY, e.square.Width, e.square.Height, H / 2},
-      {"abandon", AbandonPanelX, AbandonPanelY, e.square.Width, e.square.Height, H / 2},
+      {"main", Panels.Main, e.main.Width, e.main.Height, LogoBottom},
+      {"size", Panels.Size, e.square.Width, e.square.Height, LogoBottom},
+      {"mode", Panels.Mode, e.square.Width, e.square.Height, LogoBottom},
+      {"quit", Panels.Quit, e.square.Width, e.square.Height, LogoBottom},
+      {"help", Panels.Help, e.page.Width, e.page.Height, LogoBottom},
+      {"credits", Panels.Credits, e.page.Width, e.page.Height, LogoBottom},
+      {"pause", Panels.Pause, e.square.Width, e.square.Height, H / 2},
+      {"game over", Panels.GameOver, e.square.Width, e.square.Height, H / 2},
+      {"abandon", Panels.Abandon, e.square.Width, e.square.Height, H / 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.x, W / 2 - c.w / 2) << c.name;
-    EXPECT_EQ(c.y, c.centreY - c.h / 2) << c.name;
+    EXPECT_EQ(c.at.X, W / 2 - c.w / 2) << c.name;
+    EXPECT_EQ(c.at.Y, c.centreY - c.h / 2) << c.name;
+    EXPECT_EQ(c.at.W, c.w) << c.name;
+    EXPECT_EQ(c.at.H, c.h) << c.name;
   }
 }
 
@@ -242,34 +246,34 @@ TEST_P(MenuScreens, ItemBoxesSpanTheirLabelsAtTheirRows) {
   const char* const mainKeys[] = {"tMenuSTART", "tMenuQUICKGAME", "tMenuSETTINGS",
                                   "tMenuHELP",  "tMenuCREDITS",   "tMenuQUIT"};
   const int mainRows[] = {300, 460, 620, 780, 940, 1100};
-  ExpectItems("main", MainMenuItems, 6, SpriteMainItems, MainPanelX, MainPanelY, e.main.Width, e.main.Height,
+  ExpectItems("main", MainMenuItems, 6, SpriteMainItems, Panels.Main.X, Panels.Main.Y, e.main.Width, e.main.Height,
               MainDesignWidth, MainDesignHeight, mainRows, FontMenuItems, mainKeys);
   // 650 * 300 / 1404 at a height of 1080.
   if (GetParam().height == 1080) {
-    EXPECT_EQ(MainMenuItems[1].Y1 - MainPanelY, 138);
+    EXPECT_EQ(MainMenuItems[1].Y1 - Panels.Main.Y, 138);
   }
 
   const char* const sizeKeys[] = {"tBoardsizeSMALL", "tBoardsizeMEDIUM", "tBoardsizeLARGE", "tBoardsizeBACK"};
   const int squareRows[] = {280, 440, 600, 840};
-  ExpectItems("size", SizeMenuItems, 4, SpriteSizeItems, SizePanelX, SizePanelY, e.square.Width, e.square.Height,
+  ExpectItems("size", SizeMenuItems, 4, SpriteSizeItems, Panels.Size.X, Panels.Size.Y, e.square.Width, e.square.Height,
               SquareDesignWidth, SquareDesignHeight, squareRows, FontSizeItems, sizeKeys);
   const char* const modeKeys[] = {"tGamemodeEASY", "tGamemodeNORMAL", "tGamemodeUNPREDICTABLE", "tGamemodeBACK"};
-  ExpectItems("mode", ModeMenuItems, 4, SpriteModeItems, ModePanelX, ModePanelY, e.square.Width, e.square.Height,
+  ExpectItems("mode", ModeMenuItems, 4, SpriteModeItems, Panels.Mode.X, Panels.Mode.Y, e.square.Width, e.square.Height,
               SquareDesignWidth, SquareDesignHeight, squareRows, FontModeItems, modeKeys);
   const char* const pauseKeys[] = {"tInGameRESUME", "tInGameRESTART", "tInGameQUIT"};
   const int pauseRows[] = {360, 520, 680};
-  ExpectItems("pause", PauseMenuItems, 3, SpritePauseItems, PausePanelX, PausePanelY, e.square.Width,
+  ExpectItems("pause", PauseMenuItems, 3, SpritePauseItems, Panels.Pause.X, Panels.Pause.Y, e.square.Width,
               e.square.Height, SquareDesignWidth, SquareDesignHeight, pauseRows, FontPauseMeasure, pauseKeys);
   const char* const gameOverKeys[] = {"tGameOverRETRY", "tGameOverMENU"};
   const int gameOverRows[] = {680, 840};
-  ExpectItems("game over", GameOverItems, 2, SpriteGameOverItems, GameOverPanelX, GameOverPanelY, e.square.Width,
+  ExpectItems("game over", GameOverItems, 2, SpriteGameOverItems, Panels.GameOver.X, Panels.GameOver.Y, e.square.Width,
               e.square.Height, SquareDesignWidth, SquareDesignHeight, gameOverRows, FontGameOverLines, gameOverKeys);
   const char* const helpKeys[] = {"tHelpBACK"};
   const char* const creditsKeys[] = {"tCreditsBACK"};
   const int backRows[] = {1360};
-  ExpectItems("help", HelpItems, 1, SpriteHelpBack, HelpPanelX, HelpPanelY, e.page.Width, e.page.Height,
+  ExpectItems("help", HelpItems, 1, SpriteHelpBack, Panels.Help.X, Panels.Help.Y, e.page.Width, e.page.Height,
               PageDesignWidth, PageDesignHeight, backRows, FontHelpBack, helpKeys);
-  ExpectItems("credits", CreditsItems, 1, SpriteCreditsBack, CreditsPanelX, CreditsPanelY, e.page.Width,
+  ExpectItems("credits", CreditsItems, 1, SpriteCreditsBack, Panels.Credits.X, Panels.Credits.Y, e.page.Width,
               e.page.Height, PageDesignWidth, PageDesignHeight, backRows, FontCreditsBack, creditsKeys);
 }
 
@@ -282,8 +286,8 @@ TEST_P(MenuScreens, YesAndNoStandAtTheLeftAndRightOfOneRowInBothQuestions) {
     const MenuItem* items;
     int x, y;
   };
-  for (const List& l : {List{"quit", QuitMenuItems, QuitPanelX, QuitPanelY},
-                        List{"abandon", AbandonMenuItems, AbandonPanelX, AbandonPanelY}}) {
+  for (const List& l : {List{"quit", QuitMenuItems, Panels.Quit.X, Panels.Quit.Y},
+                        List{"abandon", AbandonMenuItems, Panels.Abandon.X, Panels.Abandon.Y}}) {
     SCOPED_TRACE(l.name);
     const MenuItem& y = l.items[1];
     const MenuItem& n = l.items[2];
@@ -340,24 +344,24 @@ TEST_P(MenuBuilders, ALabelWiderThanItsStripReachesBeyondThePanel) {
   start = "START START START START START START START";
   BuildMainMenu();
   start = saved;
-  EXPECT_LT(MainMenuItems[1].X1, MainPanelX);
-  EXPECT_GT(MainMenuItems[1].X2, MainPanelX + GetSpriteWidth(SpriteMainPanel));
+  EXPECT_LT(MainMenuItems[1].X1, Panels.Main.X);
+  EXPECT_GT(MainMenuItems[1].X2, Panels.Main.X + GetSpriteWidth(SpriteMainPanel));
   BuildMainMenu();
 }
 
 // The panel's rows from design row `from` to `to` differ between two builds.
 int ChangedPixelsInRows(const Image& a, const Image& b, int from, int to) {
   const int Wp = GetSpriteWidth(SpriteGameOverPanel);
-  const int y1 = GameOverPanelY + Wp * from / 1118, y2 = GameOverPanelY + Wp * to / 1118;
+  const int y1 = Panels.GameOver.Y + Wp * from / 1118, y2 = Panels.GameOver.Y + Wp * to / 1118;
   int n = 0;
   for (int y = y1; y < y2; y++)
-    for (int x = GameOverPanelX; x < GameOverPanelX + Wp; x++) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    for (int x = Panels.GameOver.X; x < Panels.GameOver.X + Wp; x++) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
   return n;
 }
 
 Image GameOverPanel() {
   ClearScreenColor(MakeRGB(0, 0, 0));
-  DrawSpriteAlpha(SpriteGameOverPanel, GameOverPanelX, GameOverPanelY);
+  DrawSpriteAlpha(SpriteGameOverPanel, Panels.GameOver.X, Panels.GameOver.Y);
   return Grab();
 }
 
@@ -756,12 +760,12 @@ TEST_P(DrawnMenus, MenuStatesShowTheirPanelsAndTheHighlightedItemInBlue) {
     int panel, x, y;
   };
   const Case cases[] = {
-      {StateMainMenu, MainMenuItems, MainMenuItemCount, "main-menu", SpriteMainPanel, MainPanelX, MainPanelY},
-      {StateModeMenu, ModeMenuItems, ModeMenuItemCount, "mode-menu", SpriteModePanel, ModePanelX, ModePanelY},
-      {StateSizeMenu, SizeMenuItems, SizeMenuItemCount, "size-menu", SpriteSizePanel, SizePanelX, SizePanelY},
-      {StateHelp, HelpItems, BackItemCount, "help", SpriteHelpPanel, HelpPanelX, HelpPanelY},
-      {StateCredits, CreditsItems, BackItemCount, "credits", SpriteCreditsPanel, CreditsPanelX, CreditsPanelY},
-      {StateQuitMenu, QuitMenuItems, YesNoItemCount, "quit", SpriteYesNoPanel, QuitPanelX, QuitPanelY},
+      {StateMainMenu, MainMenuItems, MainMenuItemCount, "main-menu", SpriteMainPanel, Panels.Main.X, Panels.Main.Y},
+      {StateModeMenu, ModeMenuItems, ModeMenuItemCount, "mode-menu", SpriteModePanel, Panels.Mode.X, Panels.Mode.Y},
+      {StateSizeMenu, SizeMenuItems, SizeMenuItemCount, "size-menu", SpriteSizePanel, Panels.Size.X, Panels.Size.Y},
+      {StateHelp, HelpItems, BackItemCount, "help", SpriteHelpPanel, Panels.Help.X, Panels.Help.Y},
+      {StateCredits, CreditsItems, BackItemCount, "credits", SpriteCreditsPanel, Panels.Credits.X, Panels.Credits.Y},
+      {StateQuitMenu, QuitMenuItems, YesNoItemCount, "quit", SpriteYesNoPanel, Panels.Quit.X, Panels.Quit.Y},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -788,9 +792,9 @@ TEST_P(DrawnMenus, OverlayMenusShowOverTheShadedBoard) {
   };
   BuildGameOverScreen(120, 0);
   const Case cases[] = {
-      {StatePauseMenu, PauseMenuItems, PauseMenuItemCount, "pause-menu", SpritePausePanel, PausePanelX, PausePanelY},
-      {StateAbandonMenu, AbandonMenuItems, YesNoItemCount, "abandon", SpriteYesNoPanel, AbandonPanelX, AbandonPanelY},
-      {StateGameOver, GameOverItems, GameOverItemCount, "game-over", SpriteGameOverPanel, GameOverPanelX, GameOverPanelY},
+      {StatePauseMenu, PauseMenuItems, PauseMenuItemCount, "pause-menu", SpritePausePanel, Panels.Pause.X, Panels.Pause.Y},
+      {StateAbandonMenu, AbandonMenuItems, YesNoItemCount, "abandon", SpriteYesNoPanel, Panels.Abandon.X, Panels.Abandon.Y},
+      {StateGameOver, GameOverItems, GameOverItemCount, "game-over", SpriteGameOverPanel, Panels.GameOver.X, Panels.GameOver.Y},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -896,11 +900,11 @@ TEST_P(SmallestWindow, BodyTextCapitalsReachTheirHeights) {
     int state, x, y, panelW, panelH, designW, designH, row, pitch, least;
   } cases[] = {
       // The question reaches the floor; the pages' texts take what their fixed places allow.
-      {"question", StateQuitMenu, QuitPanelX, QuitPanelY, squareW, squareW, SquareDesignWidth, SquareDesignHeight,
+      {"question", StateQuitMenu, Panels.Quit.X, Panels.Quit.Y, squareW, squareW, SquareDesignWidth, SquareDesignHeight,
        276, 80, BodyCapFloor},
-      {"help text", StateHelp, HelpPanelX, HelpPanelY, pageW, pageH, PageDesignWidth, PageDesignHeight,
+      {"help text", StateHelp, Panels.Help.X, Panels.Help.Y, pageW, pageH, PageDesignWidth, PageDesignHeight,
        HelpTextArea.Top, HelpTextArea.LineHeight, 8},
-      {"credit line", StateCredits, CreditsPanelX, CreditsPanelY, pageW, pageH, PageDesignWidth, PageDesignHeight,
+      {"credit line", StateCredits, Panels.Credits.X, Panels.Credits.Y, pageW, pageH, PageDesignWidth, PageDesignHeight,
        CreditsLines[0].Row, 55, 9},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The front end of the rules of play in the whole game: what each report of the rules sounds
-// like, in the order the rules act (the rules themselves: tests/rules_play.cpp).
+// like, in the order the rules act, the screens it enters and the pictures it gives the rules'
+// state (the rules themselves: tests/rules_play.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,8 +12,10 @@
 #include <unistd.h>
 
 #include "game/audio.h"
+#include "game/hover.h"
 #include "game/loop.h"
 #include "game/play.h"
+#include "game/play_front.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -29,7 +32,6 @@ class PlayFrontTest : public PlayBoard {
   static void SetUpTestSuite() { PrepareGame(); }
 
   void SetUp() override {
-    StandInGems();
     ScreenWidth = 1920;
     ScreenHeight = 1080;
     ComputeLayout();  // TileSize 96
@@ -85,7 +87,6 @@ TEST_F(PlayFrontTest, RejectsPlacementsAndClearsSoundAsTheyHappen) {
   DropOnCell(2, 3);
   EXPECT_EQ(Played(), std::vector<std::string>{});
   SoundsOn = 1;
-  EXPECT_EQ(Slots[2].Sprite, ShapeIconSprites[9]);
 
   // Shape 1 at (2, 3) completes row 3 and column 2: the place sound, then the clear sound.
   Start(ModeEasy, SizeSmall);
@@ -115,6 +116,77 @@ TEST_F(PlayFrontTest, GameOverPlaysTheNewBestSoundOnlyWhenStrictlyHigher) {
                             Sfx(SfxPlace), Sfx(before < 10 ? SfxNewBest : SfxGameOver)}));
     EXPECT_EQ(BestScores[ModeNormal][SizeSmall], before);
     EXPECT_EQ(GameState, StateGameOver);
+  }
+}
+
+// A new game enters play with the pause button plain and the game-over items unhovered, and lays
+// the frame one tile around the board: 1920 x 1080, T 96, the board's top at 96.
+TEST_F(PlayFrontTest, ANewGameEntersPlayInsideItsFrame) {
+  ASSERT_EQ(TileSize, 96);
+  ASSERT_EQ(BoardTop, 96);
+  struct Case {
+    int size;
+    Box top, bottom, left, right, topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {SizeSmall, {576, 0, 768, 96}, {576, 864, 768, 96}, {480, 96, 96, 768}, {1344, 96, 96, 768},
+       {480, 0, 192, 192}, {1248, 0, 192, 192}, {480, 768, 192, 192}, {1248, 768, 192, 192}},
+      {SizeLarge, {192, 0, 1536, 96}, {192, 864, 1536, 96}, {96, 96, 96, 768}, {1728, 96, 96, 768},
+       {96, 0, 192, 192}, {1632, 0, 192, 192}, {96, 768, 192, 192}, {1632, 768, 192, 192}},
+  };
+  auto Same = [](const Box& a, const Box& b) { return a.X == b.X && a.Y == b.Y && a.W == b.W && a.H == b.H; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "size " << c.size);
+    PauseButtonSprite = SpritePauseButtonLit;
+    GameOverHover = 2;
+    GameState = StateGameOver;
+    BoardSize = c.size;
+    StartNewGame();
+    EXPECT_EQ(GameState, StatePlay);
+    EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
+    EXPECT_EQ(GameOverHover, 0);
+    EXPECT_TRUE(Same(Frame.Top, c.top));
+    EXPECT_TRUE(Same(Frame.Bottom, c.bottom));
+    EXPECT_TRUE(Same(Frame.Left, c.left));
+    EXPECT_TRUE(Same(Frame.Right, c.right));
+    EXPECT_TRUE(Same(Frame.TopLeft, c.topLeft));
+    EXPECT_TRUE(Same(Frame.TopRight, c.topRight));
+    EXPECT_TRUE(Same(Frame.BottomLeft, c.bottomLeft));
+    EXPECT_TRUE(Same(Frame.BottomRight, c.bottomRight));
+  }
+}
+
+// The rules hold kinds; the front end shows each with its picture. A slot shows the blank square
+// while its shape is dragged and while it offers nothing; the fade loses 16 of its opacity a frame.
+TEST_F(PlayFrontTest, TheRulesStateShowsWithItsPictures) {
+  for (int k = 0; k <= ShapeCount; k++) {
+    GemSprites[k] = 5000 + k;
+    GemFxSprites[k] = 6000 + k;
+    ShapeIconSprites[k] = 8000 + k;
+  }
+  Fill(4, 5, 7);
+  EXPECT_EQ(CellSprite(Board[4][5]), 5007);
+  EXPECT_EQ(CellSprite(Board[4][4]), 5000);
+  EXPECT_EQ(FadeSprite(ClearEffect{3, 0, 0}), 6003);
+  EXPECT_EQ(FadeSprite(ClearEffect{0, 0, 0}), 0);
+
+  Start(ModeNormal, SizeSmall);
+  Slots[0].Shape = 4;
+  Slots[1].Shape = 0;
+  PickUp(2, 9);
+  EXPECT_EQ(SlotSprite(0), 8004);
+  EXPECT_EQ(SlotSprite(1), SpriteEmptySlot);
+  EXPECT_EQ(SlotSprite(2), SpriteEmptySlot) << "dragged";
+  DropOnCell(7, 7);  // the square does not fit there: back to its slot
+  EXPECT_EQ(SlotSprite(2), 8009);
+  PickUp(2, 1);
+  DropOnCell(0, 0);  // placed: normal mode leaves the slot empty
+  EXPECT_EQ(SlotSprite(2), SpriteEmptySlot);
+
+  const int alphas[][2] = {{0, 255}, {1, 239}, {8, 127}, {15, 15}};
+  for (const auto& a : alphas) {
+    ClearEffectFrame = a[0];
+    EXPECT_EQ(FadeAlpha(), a[1]) << "frame " << a[0];
   }
 }
 

@@ -21,12 +21,6 @@
 
 namespace {
 
-// Preferences beside the program as the game saves them, in a screen mode.
-std::string PrefsWith(int gameScreen) { return PrefsText({.screen = gameScreen, .resolution = 0, .saved = true}); }
-
-// The player's best scores before a run: nine different values.
-constexpr int PlayerScores[4][4] = {{}, {0, 100, 201, 302}, {0, 403, 504, 605}, {0, 706, 807, 908}};
-
 // The frame count of the logo's slide on the 1280 x 720 screen, from the logo's own picture size.
 int SlideMoves(const fs::path& pack) {
   const int h3 = LogoHeight(pack.string());
@@ -327,39 +321,8 @@ void WriteZip(const fs::path& path, const Entries& entries) {
   archive_write_free(a);
 }
 
-// The names in a folder other than those given, sorted.
-std::vector<std::string> OtherEntries(const fs::path& dir, const std::vector<std::string>& known) {
-  std::vector<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string n = e.path().filename().string();
-    if (std::find(known.begin(), known.end(), n) == known.end()) names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-const char* const EscapeOnTheMenu = "300 keydown ESCAPE\n301 keyup ESCAPE\n400 limit\n";
-
-class HostileRun : public GameRun {
+class HostileRun : public SaveRun {
  protected:
-  // The player's files before the run: the scores in the user's folder.
-  void PlayerFiles() {
-    fs::create_directories(UserDir());
-    WriteAll(UserDir() / "Lumivex.scores", ScoreBytes(PlayerScores));
-  }
-  // After a normal end: the preferences with the defaults, the scores unchanged, nothing else
-  // beside them, and the game's temporary folder gone.
-  void ExpectSavedWhole() {
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
-    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
-    ExpectNoTempFolder();
-  }
-  void ExpectNoTempFolder() {
-    for (const std::string& n : OtherEntries(root, {}))
-      EXPECT_NE(n.rfind("lumivex-", 0), 0u) << "the temporary folder " << n << " was left behind";
-  }
   // The game's language archive with the given entries added after its own.
   void Languages(const Entries& extra) {
     Entries entries = ReadZip(fs::path(SourceGameDir()) / "Lumivex.languages");
@@ -474,167 +437,6 @@ TEST_F(HostileRun, FifosWhereFilesBelong) {
     }
     ExpectNoTempFolder();
     fs::remove(fifo);
-  }
-}
-
-// Runs the program as a user whom permission bits bind: as root, through setpriv as nobody
-// (everything under the test's folder handed to nobody); false when that cannot be done.
-bool RunAsOrdinaryUser(const fs::path& root, std::vector<std::string>& prefix) {
-  if (geteuid() != 0) return true;
-  if (!fs::exists("/usr/bin/setpriv")) return false;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (lchown(e.path().c_str(), 65534, 65534) != 0) return false;
-  if (chown(root.c_str(), 65534, 65534) != 0) return false;
-  prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  return true;
-}
-
-// A save folder the user may not write to still takes the new content of files the user may
-// write to (written in place); files the user may not write to are never replaced.
-TEST_F(HostileRun, ReadOnlySaveFolderAndFiles) {
-  const std::string prefsIn = PrefsWith(1).substr(0, PrefsWith(1).find("MusicVolume"));  // saved with it
-  const std::string scoresIn = ScoreBytes(PlayerScores).substr(0, 22);                                // saved as 36 bytes
-  struct Case {
-    const char* name;
-    mode_t folder, files;
-    bool rewritten;
-  };
-  const Case cases[] = {
-      {"read-only folder, writable files", 0555, 0644, true},
-      {"writable folder, read-only files", 0755, 0444, false},
-      {"read-only folder and files", 0555, 0444, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::permissions(game, fs::perms::owner_all);
-    WriteAll(game / "Lumivex.prefs", prefsIn);
-    WriteAll(game / "Lumivex.scores", scoresIn);
-    if (!RunAsOrdinaryUser(root, prefix)) GTEST_SKIP() << "no way to run the game as a user whom permission bits bind";
-    chmod((game / "Lumivex.prefs").c_str(), c.files);
-    chmod((game / "Lumivex.scores").c_str(), c.files);
-    chmod(game.c_str(), c.folder);
-    chmod(root.c_str(), 0777);
-    RunResult r = RunWith(EscapeOnTheMenu);
-    chmod(game.c_str(), 0755);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), c.rewritten ? PrefsWith(1) : prefsIn);
-    EXPECT_EQ(ReadAll(game / "Lumivex.scores"), c.rewritten ? scoresIn + std::string(14, '\0') : scoresIn);
-    struct stat st {};
-    stat((game / "Lumivex.scores").c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, c.files);
-    EXPECT_EQ(OtherEntries(game, {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer", "Lumivex.prefs",
-                                  "Lumivex.scores"}),
-              std::vector<std::string>{});
-    ExpectNoTempFolder();
-    chmod((game / "Lumivex.prefs").c_str(), 0644);
-    chmod((game / "Lumivex.scores").c_str(), 0644);
-  }
-}
-
-// A first save killed at any step leaves no file, or an empty one, where the player's file belongs;
-// the temporary file it leaves is removed by the next start, which saves both files whole.
-TEST_F(HostileRun, AKillDuringTheFirstSave) {
-  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is needed to kill the game at a chosen step";
-  struct Case {
-    const char* name;
-    const char* inject;
-    bool prefsSaved;
-  };
-  // The saves sync the preferences' temporary file, their folder, then the scores' ones.
-  const Case cases[] = {
-      {"at the preferences' sync", "fsync:signal=SIGKILL:when=1", false},
-      {"at the preferences' rename", "rename:signal=SIGKILL:when=1", false},
-      {"at the scores' sync", "fsync:signal=SIGKILL:when=3", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(UserDir());
-    prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,rename", "-e",
-              std::string("inject=") + c.inject};
-    RunWith(EscapeOnTheMenu);
-    prefix.clear();
-    EXPECT_EQ(fs::exists(UserDir() / "Lumivex.prefs"), c.prefsSaved);
-    if (c.prefsSaved) EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-    EXPECT_FALSE(fs::exists(UserDir() / "Lumivex.scores"));
-    std::vector<std::string> left = OtherEntries(UserDir(), {"Lumivex.prefs"});
-    ASSERT_EQ(left.size(), 1u) << "the killed save's temporary file";
-    EXPECT_EQ(left[0].rfind(c.prefsSaved ? "Lumivex.scores." : "Lumivex.prefs.", 0), 0u) << left[0];
-    RunResult r = RunWith(EscapeOnTheMenu);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), std::string(36, '\0'));
-    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
-  }
-}
-
-// Only files of exactly the temporary pattern of a save, of a process that no longer runs, are
-// removed at the start.
-TEST_F(HostileRun, LeftoversOfEarlierSavesAreRemoved) {
-  const std::string gone = "4194305";  // above any process number Linux hands out
-  struct Case {
-    std::string name;
-    bool removed;
-  };
-  const Case cases[] = {
-      {"Lumivex.prefs." + gone + "-0.tmp", true},
-      {"Lumivex.scores." + gone + "-17.tmp", true},
-      {"Lumivex.prefs." + std::to_string(getpid()) + "-0.tmp", false},  // its writer still runs
-      {"Lumivex.prefs.tmp", false},
-      {"Lumivex.prefs." + gone + "-x.tmp", false},
-      {"Lumivex.scores." + gone + "-1.tmp.keep", false},
-      {"Lumivex.log." + gone + "-1.tmp", false},
-      {"lumivex.prefs." + gone + "-1.tmp", false},
-  };
-  PlayerFiles();
-  for (const Case& c : cases) WriteAll(UserDir() / c.name, "mine");
-  fs::create_directories(UserDir() / ("Lumivex.scores." + gone + "-2.tmp"));
-  RunResult r = RunWith(EscapeOnTheMenu);
-  ASSERT_EQ(r.status, 0) << r.err;
-  for (const Case& c : cases) {
-    EXPECT_EQ(fs::exists(UserDir() / c.name), !c.removed) << c.name;
-    if (!c.removed) EXPECT_EQ(ReadAll(UserDir() / c.name), "mine") << c.name;
-  }
-  EXPECT_TRUE(fs::is_directory(UserDir() / ("Lumivex.scores." + gone + "-2.tmp")));
-  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
-}
-
-// A hang-up, a termination or an interrupt ends the game as closing its window does: both files
-// saved, the temporary folder removed. A second signal ends it at once, still without a torn file
-// or the temporary folder left.
-TEST_F(HostileRun, EndingSignals) {
-  struct Case {
-    const char* name;
-    int sig;
-    int count;
-  };
-  const Case cases[] = {
-      {"SIGHUP", SIGHUP, 1},  {"SIGTERM", SIGTERM, 1},    {"SIGINT", SIGINT, 1},
-      {"two SIGHUP", SIGHUP, 2}, {"SIGTERM then SIGINT", SIGTERM, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(UserDir());
-    PlayerFiles();
-    WriteAll(UserDir() / "Lumivex.prefs", DefaultPrefs);
-    const pid_t pid = Start("100000 limit\n");
-    // Once the temporary folder exists, the game has reached its languages step and owns the signals.
-    auto tempFolder = [&] {
-      for (const std::string& n : OtherEntries(root, {}))
-        if (n.rfind("lumivex-", 0) == 0) return true;
-      return false;
-    };
-    for (int i = 0; i < 3000 && !tempFolder(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(tempFolder());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(pid, c.sig);
-    if (c.count == 2) kill(pid, c.sig == SIGTERM ? SIGINT : c.sig);
-    RunResult r = Finish(pid);
-    if (c.count == 1) EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
-    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
-    if (c.count == 1) EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
-    ExpectNoTempFolder();
   }
 }
 

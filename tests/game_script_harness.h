@@ -169,7 +169,7 @@ class GameInProcess : public ::testing::Environment {
   std::copy(std::begin(HelpItems), std::end(HelpItems), out.help);
   std::copy(std::begin(CreditsItems), std::end(CreditsItems), out.credits);
   std::copy(std::begin(SettingsItems), std::end(SettingsItems), out.settings);
-  out.mainPanelY = MainPanelY;
+  out.mainPanelY = Panels.Main.Y;
   return true;
 }
 
@@ -230,7 +230,8 @@ Geometry MakeGeometry() {
   ComputeLayout();
   g.tile = TileSize;
   g.boardTop = BoardTop;
-  g.pauseButton = {(PauseButtonX + PauseButtonX2) / 2, (PauseButtonY + PauseButtonY2) / 2};
+  const Box& pause = BoardLayout.PauseButtonHit;
+  g.pauseButton = {pause.X + pause.W / 2, pause.Y + pause.H / 2};
   for (int i = 0; i < 3; i++) g.slots[i] = {(Slots[i].X1 + Slots[i].X2) / 2, (Slots[i].Y1 + Slots[i].Y2) / 2};
   return g;
 }
@@ -310,6 +311,8 @@ std::string PrefsText(const PrefsFields& f) {
          "\r\nGameScreen = " + std::to_string(f.screen) + "\r\nResolution = " + std::to_string(f.resolution) +
          "\r\nSounds = " + std::to_string(f.sounds) + "\r\nMusicVolume = " + std::to_string(f.volume) + "\r\n";
 }
+// Preferences beside the program as the game saves them, in a screen mode.
+[[maybe_unused]] std::string PrefsWith(int gameScreen) { return PrefsText({.screen = gameScreen, .resolution = 0, .saved = true}); }
 // What the game saves when it read no preferences: the defaults with the locale's fallback.
 [[maybe_unused]] const std::string DefaultPrefs = PrefsText({.saved = true});
 
@@ -496,6 +499,47 @@ class GameRun : public ::testing::Test {
   }
   // The log the last scripted run wrote into the game folder.
   std::string Log() const { return LogIn(game); }
+};
+
+// --- The player's files around a run ---
+
+// The player's best scores before a run: nine different values.
+constexpr int PlayerScores[4][4] = {{}, {0, 100, 201, 302}, {0, 403, 504, 605}, {0, 706, 807, 908}};
+
+// The names in a folder other than those given, sorted.
+[[maybe_unused]] std::vector<std::string> OtherEntries(const fs::path& dir, const std::vector<std::string>& known) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string n = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), n) == known.end()) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+[[maybe_unused]] const char* const EscapeOnTheMenu = "300 keydown ESCAPE\n301 keyup ESCAPE\n400 limit\n";
+
+class SaveRun : public GameRun {
+ protected:
+  // The player's files before the run: the scores in the user's folder.
+  void PlayerFiles() {
+    fs::create_directories(UserDir());
+    WriteAll(UserDir() / "Lumivex.scores", ScoreBytes(PlayerScores));
+  }
+  // After a normal end: the preferences with the defaults, the scores unchanged, nothing else
+  // beside them, and the game's temporary folder gone.
+  void ExpectSavedWhole() {
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    ExpectNoTempFolder();
+  }
+  // No temporary folder of the game in dir (the test's folder, its TMPDIR, by default).
+  void ExpectNoTempFolder(const fs::path& dir = {}) {
+    for (const std::string& n : OtherEntries(dir.empty() ? root : dir, {}))
+      EXPECT_NE(n.rfind("lumivex-", 0), 0u) << "the temporary folder " << n << " was left behind";
+  }
 };
 
 [[maybe_unused]] void ToGameMusic(std::vector<std::string>& m, long at) {

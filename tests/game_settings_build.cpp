@@ -1,6 +1,7 @@
 // The settings screen built in-process on the real game data: its panel, boxes and rows at two
 // window sizes, a rebuild replacing every row picture of the last build, and the screen re-open
 // run directly (every sprite made anew, nothing of the old screen left behind).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,16 +87,18 @@ class SettingsBuild : public ::testing::Test {
     const PanelDisplaySize p = SettingsPanelDisplaySize(ScreenHeight, SettingsDesignWidth, SettingsDesignHeight);
     EXPECT_EQ(GetSpriteWidth(SpriteSettingsPanel), p.Width);
     EXPECT_EQ(GetSpriteHeight(SpriteSettingsPanel), p.Height);
-    EXPECT_EQ(SettingsPanelX, ScreenWidth / 2 - p.Width / 2);
-    EXPECT_EQ(SettingsPanelY, LogoBottom - p.Height / 2);
-    const int left = SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft);
-    const int right = SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight);
+    EXPECT_EQ(Panels.Settings.X, ScreenWidth / 2 - p.Width / 2);
+    EXPECT_EQ(Panels.Settings.Y, LogoBottom - p.Height / 2);
+    EXPECT_EQ(Panels.Settings.W, p.Width);
+    EXPECT_EQ(Panels.Settings.H, p.Height);
+    const int left = Panels.Settings.X + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft);
+    const int right = Panels.Settings.X + ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight);
     for (int i = 1; i <= SettingsItemCount; i++) {
       SCOPED_TRACE(i);
       const MenuItem& m = SettingsItems[i];
-      EXPECT_EQ(m.X, SettingsPanelX);
+      EXPECT_EQ(m.X, Panels.Settings.X);
       EXPECT_EQ(m.Y, m.Y1);
-      EXPECT_EQ(m.Y1, SettingsPanelY + ScaleDesign(p.Height, SettingsDesignHeight, SettingsItemRow(i)));
+      EXPECT_EQ(m.Y1, Panels.Settings.Y + ScaleDesign(p.Height, SettingsDesignHeight, SettingsItemRow(i)));
       EXPECT_EQ(m.Y2 - m.Y1, p.StripHeight);
       // OK and CANCEL span only their texts, from the row's two ends.
       if (i != SettingsCancelItem) {
@@ -106,9 +109,9 @@ class SettingsBuild : public ::testing::Test {
       }
     }
     EXPECT_EQ(SettingsItems[SettingsOkItem].X2,
-              SettingsPanelX + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft + TextWidth("tSettingsOK")));
+              Panels.Settings.X + ScaleDesign(p.Width, SettingsDesignWidth, SettingsLabelLeft + TextWidth("tSettingsOK")));
     EXPECT_EQ(SettingsItems[SettingsCancelItem].X1,
-              SettingsPanelX +
+              Panels.Settings.X +
                   ScaleDesign(p.Width, SettingsDesignWidth, SettingsValueRight - TextWidth("tSettingsCANCEL")));
     EXPECT_GT(SettingsItems[SettingsOkItem].X2, SettingsItems[SettingsOkItem].X1);
     EXPECT_LT(SettingsItems[SettingsOkItem].X2, SettingsItems[SettingsCancelItem].X1);
@@ -124,9 +127,9 @@ class SettingsBuild : public ::testing::Test {
 TEST_F(SettingsBuild, PanelBoxesAndRowsOfTheStartUpScreen) {
   ASSERT_EQ(ScreenHeight, 720);
   ExpectLayout();
-  EXPECT_EQ(SettingsItems[1].X1 - SettingsPanelX, 41);
-  EXPECT_EQ(SettingsItems[1].X2 - SettingsPanelX, 399);
-  EXPECT_EQ(SettingsItems[SettingsOkItem].Y1 - SettingsPanelY, 315);
+  EXPECT_EQ(SettingsItems[1].X1 - Panels.Settings.X, 41);
+  EXPECT_EQ(SettingsItems[1].X2 - Panels.Settings.X, 399);
+  EXPECT_EQ(SettingsItems[SettingsOkItem].Y1 - Panels.Settings.Y, 315);
   ASSERT_FALSE(LanguageList.empty());
   EXPECT_EQ(LanguageRows.size(), LanguageList.size());
   const std::vector<int> rows = ChosenRows();
@@ -191,9 +194,9 @@ TEST_F(SettingsBuild, ReopenMakesEverythingAnewAtTheNewSize) {
   ExpectLayout();
   // The example at a screen height of 1080.
   EXPECT_EQ(GetSpriteWidth(SpriteSettingsPanel), 631);
-  EXPECT_EQ(SettingsItems[2].Y1 - SettingsPanelY, 190);
-  EXPECT_EQ(SettingsItems[1].X1 - SettingsPanelX, 60);
-  EXPECT_EQ(SettingsItems[1].X2 - SettingsPanelX, 571);
+  EXPECT_EQ(SettingsItems[2].Y1 - Panels.Settings.Y, 190);
+  EXPECT_EQ(SettingsItems[1].X1 - Panels.Settings.X, 60);
+  EXPECT_EQ(SettingsItems[1].X2 - Panels.Settings.X, 571);
   for (int i = 0; i <= 11; i++) EXPECT_EQ(IsSpriteSlot(GemSprites[i]), 1) << "gem " << i;
   const std::vector<int> now = ChosenRows();
   for (int n : before)
@@ -204,6 +207,39 @@ TEST_F(SettingsBuild, ReopenMakesEverythingAnewAtTheNewSize) {
   EditResolution = 1;
   ReopenScreen();
   EXPECT_EQ(GetScreenWidth(), 1280);
+  ExpectLayout();
+}
+
+// Every kind of re-open (a window, a borderless window and the full screen, each to each other)
+// closes the window the screen showed in: afterwards the new screen's window is the only one
+// open, and the game's window slot holds it, or nothing in full screen.
+TEST_F(SettingsBuild, EveryReopenClosesTheOldWindow) {
+  auto openWindows = [] {
+    int n = 0;   // SDL numbers its windows from 1 up and never numbers two alike
+    for (Uint32 id = 1; id <= Uint32(GetScreenWindowHandle()); ++id) n += SDL_GetWindowFromID(id) != nullptr;
+    return n;
+  };
+  const char* names[] = {"full screen", "window", "borderless window"};
+  ASSERT_EQ(GameScreen, ScreenWindowed);
+  int from = GameScreen;
+  for (int to : {ScreenBorderless, ScreenWindowed, ScreenFullscreen, ScreenWindowed, ScreenBorderless,
+                 ScreenFullscreen, ScreenBorderless, ScreenWindowed}) {
+    SCOPED_TRACE(std::string(names[from]) + " to " + names[to]);
+    const Uint32 old = Uint32(GetScreenWindowHandle());
+    ASSERT_NE(old, 0u);
+    EditGameScreen = to;
+    EditResolution = Resolution;
+    ReopenScreen();
+    ASSERT_EQ(GameScreen, to);
+    EXPECT_EQ(SDL_GetWindowFromID(old), nullptr) << "the old window is still open";
+    EXPECT_EQ(openWindows(), 1);
+    if (to == ScreenFullscreen) {
+      EXPECT_EQ(IsWindowSlot(GameWindow), 0);
+    } else {
+      EXPECT_EQ(GetWindowHandle(GameWindow), GetScreenWindowHandle());
+    }
+    from = to;
+  }
   ExpectLayout();
 }
 

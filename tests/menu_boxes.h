@@ -1,5 +1,5 @@
 // Menu item boxes set up by hand: the main menu as rows of boxes with no item lit, the checks of
-// which item shows its highlighted sprite, and a running game's pause button. Shared by the hover rules' tests and the front end's.
+// which item shows its highlighted sprite. Shared by the hover step's tests and the clicks'.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -37,14 +37,4 @@ class MenuBoxes : public ::testing::Test {
     }
   }
 
-  // A game running with nothing dragged, its pause button unlit in the box 1000..1030 x 20..50.
-  static void RunningGameWithPauseButton() {
-    PauseButtonX = 1000;
-    PauseButtonY = 20;
-    PauseButtonX2 = 1030;
-    PauseButtonY2 = 50;
-    GameRunning = 1;
-    Dragging = 0;
-    PauseButtonSprite = SpritePauseButton;
-  }
 };

@@ -1,45 +1,30 @@
-// A board to play on in a test: stand-in gem pictures, a game started in a given mode and size,
-// cells filled by hand, and a shape picked up from a slot and dropped on a cell. Shared by the
-// rules' tests and the front end's.
+// A board to play on in a test: a game started in a given mode and size, cells filled by hand,
+// and a shape picked up from a slot and dropped on a cell. Shared by the rules' tests and the
+// front end's.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "game/play.h"
 #include "game/scores.h"
-#include "game/sprites.h"
+#include "game/state.h"
 
 class PlayBoard : public ::testing::Test {
  protected:
-  // Distinct picture numbers stand in for the loaded gems: a free cell is told by its sprite.
-  static void StandInGems() {
-    for (int i = 0; i < 12; i++) {
-      GemSprites[i] = 5000 + i;
-      GemFxSprites[i] = 6000 + i;
-      ShapeSprites[i] = 7000 + i;
-      ShapeIconSprites[i] = 8000 + i;
-    }
-  }
-
+  // The game enters play on the start's report; without the front end the test enters it.
   static void Start(int mode, int size) {
     GameMode = mode;
     BoardSize = size;
     StartNewGame();
+    GameState = StatePlay;
   }
 
-  static void Fill(int column, int row, int kind) {
-    Board[column][row].Sprite = GemSprites[kind];
-    Board[column][row].Kind = kind;
-  }
+  static void Fill(int column, int row, int kind) { Board[column][row].Kind = kind; }
 
-  // Offers `shape` in `slot` and picks it up by a press in the slot's middle. With the drag
-  // offsets 0 the pointer is the corner of the shape's box.
+  // Offers `shape` in `slot` and picks it up by a press in the slot's middle.
   static void PickUp(int slot, int shape) {
     Slots[slot].Shape = shape;
-    Slots[slot].Sprite = ShapeIconSprites[shape];
     PickUpShape((Slots[slot].X1 + Slots[slot].X2) / 2, (Slots[slot].Y1 + Slots[slot].Y2) / 2);
     ASSERT_EQ(Dragging, 1);
-    DragOffsetX = 0;
-    DragOffsetY = 0;
   }
   // A normal game on the small board with one move left: free cells on the diagonal and at
   // (1, 0), shape 1 picked up from slot 0 and a domino in each other slot. Once shape 1 fills
@@ -54,5 +39,6 @@ class PlayBoard : public ::testing::Test {
     PickUp(0, 1);
   }
 
-  static void DropOnCell(int column, int row) { DropDraggedShape(Board[column][row].X, Board[column][row].Y); }
+  // Drops the dragged shape with the corner of its box on the cell's corner.
+  static void DropOnCell(int column, int row) { DropDraggedShape(Board[column][row].X, Board[column][row].Y, 0, 0); }
 };

@@ -43,35 +43,60 @@ TEST(Layout, ScreenSizes) {
       EXPECT_EQ(s.X2, s.X1 + c.button);
       EXPECT_EQ(s.Y2, c.height);
     }
-    EXPECT_EQ(PauseButtonX, c.pauseX);
-    EXPECT_EQ(PauseButtonY, c.pauseY);
-    EXPECT_EQ(PauseButtonX2, c.pauseX + c.tile / 2);
-    EXPECT_EQ(PauseButtonY2, c.pauseY + c.tile / 2);
+    EXPECT_EQ(BoardLayout.PauseButton.Content.X, c.pauseX);
+    EXPECT_EQ(BoardLayout.PauseButton.Content.Y, c.pauseY);
+    const Box& hit = BoardLayout.PauseButtonHit;
+    EXPECT_EQ(hit.X + hit.W, c.pauseX + c.tile / 2);
+    EXPECT_EQ(hit.Y + hit.H, c.pauseY + c.tile / 2);
   }
 }
 
-// The smallest window, in full: the bar's four boxes with their edges and caps, and the tray.
+// The smallest window, in full: the bar's four boxes with their edges and caps, the pause button's
+// hit box and the tray. T 50, R 75, the bar's insides from 112, 212, 687 and 837.
 TEST(Layout, BottomBarAndTrayAt1024x576) {
   ScreenWidth = 1024;
   ScreenHeight = 576;
   PlaceLayout();
-  EXPECT_EQ(PauseButtonX2, 138);
-  EXPECT_EQ(PauseButtonY2, 552);
-  const int bar[][2] = {
-      {PauseButtonTopEdgeX, 112},    {PauseButtonTopEdgeY, 501}, {PauseButtonBottomEdgeX, 112},
-      {PauseButtonBottomEdgeY, 551}, {PauseButtonLeftCapX, 87},  {PauseButtonLeftCapY, 501},
-      {PauseButtonRightCapX, 112},   {PauseButtonRightCapY, 501},
-      {ModeBoxX, 213},               {ModeBoxY, 527},            {ModeBoxTopEdgeX, 212},
-      {ModeBoxLeftCapX, 187},        {ModeBoxRightCapX, 312},    {ModeBoxBottomEdgeY, 551},
-      {ScoreBoxX, 688},              {ScoreBoxY, 527},           {ScoreBoxLeftCapX, 662},
-      {ScoreBoxRightCapX, 737},      {BestBoxX, 838},            {BestBoxY, 527},
-      {BestBoxTopEdgeX, 837},        {BestBoxRightCapX, 887},
-      {TrayTopEdgeX, 400},           {TrayTopEdgeY, 451},        {TrayLeftEdgeX, 350},
-      {TrayLeftEdgeY, 501},          {TrayRightEdgeX, 625},      {TrayRightEdgeY, 501},
-      {TrayCornerLeftX, 350},        {TrayCornerLeftY, 451},     {TrayCornerRightX, 575},
-      {TrayCornerRightY, 451},
+  const Layout& L = BoardLayout;
+  struct Piece {
+    const char* name;
+    const Box& box;
+    int x, y, w, h;
   };
-  for (size_t i = 0; i < sizeof(bar) / sizeof(bar[0]); i++) EXPECT_EQ(bar[i][0], bar[i][1]) << "entry " << i;
+  const Piece pieces[] = {
+      {"pause", L.PauseButton.Content, 113, 527, 23, 23},
+      {"pause top", L.PauseButton.TopEdge, 112, 501, 25, 25},
+      {"pause bottom", L.PauseButton.BottomEdge, 112, 551, 25, 25},
+      {"pause left cap", L.PauseButton.LeftCap, 87, 501, 50, 75},
+      {"pause right cap", L.PauseButton.RightCap, 112, 501, 50, 75},
+      {"pause hit", L.PauseButtonHit, 113, 527, 25, 25},
+      {"mode", L.ModeBox.Content, 213, 527, 123, 23},
+      {"mode top", L.ModeBox.TopEdge, 212, 501, 125, 25},
+      {"mode bottom", L.ModeBox.BottomEdge, 212, 551, 125, 25},
+      {"mode left cap", L.ModeBox.LeftCap, 187, 501, 50, 75},
+      {"mode right cap", L.ModeBox.RightCap, 312, 501, 50, 75},
+      {"score", L.ScoreBox.Content, 688, 527, 73, 23},
+      {"score top", L.ScoreBox.TopEdge, 687, 501, 75, 25},
+      {"score bottom", L.ScoreBox.BottomEdge, 687, 551, 75, 25},
+      {"score left cap", L.ScoreBox.LeftCap, 662, 501, 50, 75},
+      {"score right cap", L.ScoreBox.RightCap, 737, 501, 50, 75},
+      {"best", L.BestBox.Content, 838, 527, 73, 23},
+      {"best top", L.BestBox.TopEdge, 837, 501, 75, 25},
+      {"best bottom", L.BestBox.BottomEdge, 837, 551, 75, 25},
+      {"best left cap", L.BestBox.LeftCap, 812, 501, 50, 75},
+      {"best right cap", L.BestBox.RightCap, 887, 501, 50, 75},
+      {"tray top", L.TrayTop, 400, 451, 225, 50},
+      {"tray left", L.TrayLeft, 350, 501, 50, 75},
+      {"tray right", L.TrayRight, 625, 501, 50, 75},
+      {"tray corner left", L.TrayCornerLeft, 350, 451, 100, 100},
+      {"tray corner right", L.TrayCornerRight, 575, 451, 100, 100},
+  };
+  for (const Piece& p : pieces) {
+    EXPECT_EQ(p.box.X, p.x) << p.name;
+    EXPECT_EQ(p.box.Y, p.y) << p.name;
+    EXPECT_EQ(p.box.W, p.w) << p.name;
+    EXPECT_EQ(p.box.H, p.h) << p.name;
+  }
 }
 
 // The class follows the ratio as printed with two decimals, not the exact fraction.

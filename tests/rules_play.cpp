@@ -11,7 +11,6 @@
 #include "game/layout.h"
 #include "game/play.h"
 #include "game/scores.h"
-#include "game/sprites.h"
 #include "game/state.h"
 #include "tests/play_board.h"
 
@@ -34,13 +33,12 @@ class PlayTest : public PlayBoard {
   }
 
   void SetUp() override {
-    StandInGems();
     // The layout of a 1920 x 1080 screen: a tile of 96, slots of 144 along the bottom edge.
     ScreenWidth = 1920;
     ScreenHeight = 1080;
     TileSize = 96;
     BoardTop = 96;
-    for (int s = 0; s < 3; s++) Slots[s] = SlotRect{744 + 144 * s, 936, 888 + 144 * s, 1080, 0, 0};
+    for (int s = 0; s < 3; s++) Slots[s] = SlotRect{744 + 144 * s, 936, 888 + 144 * s, 1080, 0};
     for (auto& row : BestScores)
       for (auto& v : row) v = 0;
     reports.clear();
@@ -68,7 +66,7 @@ class PlayTest : public PlayBoard {
     std::string s;
     for (int row = 0; row < BoardRows; row++) {
       for (int column = 0; column <= BoardLastColumn; column++)
-        s += Board[column][row].Sprite == GemSprites[0] ? '.' : '#';
+        s += Board[column][row].Kind == 0 ? '.' : '#';
       s += '\n';
     }
     return s;
@@ -103,7 +101,6 @@ TEST_F(PlayTest, EveryShapeIsPlacedExactlyAtItsValidAnchors) {
         for (int column = -1; column <= columns; column++) {
           Start(ModeEasy, size);
           Slots[0].Shape = k;
-          Slots[0].Sprite = SpriteEmptySlot;
           Dragging = 1;
           DragShape = k;
           DragSlot = 0;
@@ -120,12 +117,11 @@ TEST_F(PlayTest, EveryShapeIsPlacedExactlyAtItsValidAnchors) {
             EXPECT_EQ(Score, 10);
             for (int c = 0; c < columns; c++)
               for (int r = 0; r < BoardRows; r++)
-                EXPECT_EQ(Board[c][r].Kind, Board[c][r].Sprite == GemSprites[0] ? 0 : k);
+                if (Board[c][r].Kind != 0) EXPECT_EQ(Board[c][r].Kind, k);
           } else {
             ASSERT_EQ(Picture(), EmptyPicture(columns));
             EXPECT_EQ(Score, 0);
             EXPECT_EQ(Slots[0].Shape, k);
-            EXPECT_EQ(Slots[0].Sprite, ShapeIconSprites[k]);
           }
         }
       }
@@ -148,23 +144,31 @@ TEST_F(PlayTest, SnapBoxesExcludeTheirBoundsAndLeaveGaps) {
     SCOPED_TRACE(::testing::Message() << "corner +" << c.dx << ", +" << c.dy);
     Start(ModeEasy, SizeSmall);
     PickUp(1, 1);
-    DropDraggedShape(Board[2][3].X + c.dx, Board[2][3].Y + c.dy);
+    DropDraggedShape(Board[2][3].X + c.dx, Board[2][3].Y + c.dy, 0, 0);
     EXPECT_EQ(Dragging, 0);
     if (c.column < 0) {
       EXPECT_EQ(Picture(), EmptyPicture(8));
       EXPECT_EQ(Score, 0);
       EXPECT_EQ(Slots[1].Shape, 1);
-      EXPECT_EQ(Slots[1].Sprite, ShapeIconSprites[1]);
     } else {
       EXPECT_EQ(Picture(), WithShape(EmptyPicture(8), 8, 1, c.column, c.row));
       EXPECT_EQ(DropColumn, c.column);
       EXPECT_EQ(DropRow, c.row);
     }
   }
+  // The corner is the pointer less the offsets at which the pointer holds the shape's box.
+  const int offsets[][2] = {{0, 0}, {144, 48}, {-30, 200}};
+  for (const auto& o : offsets) {
+    SCOPED_TRACE(::testing::Message() << "offsets " << o[0] << ", " << o[1]);
+    Start(ModeEasy, SizeSmall);
+    PickUp(1, 1);
+    DropDraggedShape(Board[5][6].X + o[0], Board[5][6].Y + o[1], o[0], o[1]);
+    EXPECT_EQ(Picture(), WithShape(EmptyPicture(8), 8, 1, 5, 6));
+  }
   // A release outside the window reads -1, -1: no snap box holds it.
   Start(ModeEasy, SizeSmall);
   PickUp(0, 1);
-  DropDraggedShape(-1, -1);
+  DropDraggedShape(-1, -1, 0, 0);
   EXPECT_EQ(Picture(), EmptyPicture(8));
   EXPECT_EQ(Dragging, 0);
 }
@@ -181,12 +185,8 @@ TEST_F(PlayTest, AFilledCellUnderTheShapeRejectsAndChangesNothing) {
   EXPECT_EQ(Dragging, 0);
   EXPECT_EQ(Score, 0);
   for (int c = 0; c < 8; c++)
-    for (int r = 0; r < BoardRows; r++) {
-      EXPECT_EQ(Board[c][r].Sprite, board[c][r].Sprite);
-      EXPECT_EQ(Board[c][r].Kind, board[c][r].Kind);
-    }
+    for (int r = 0; r < BoardRows; r++) EXPECT_EQ(Board[c][r].Kind, board[c][r].Kind);
   EXPECT_EQ(Slots[2].Shape, 9);
-  EXPECT_EQ(Slots[2].Sprite, ShapeIconSprites[9]);
   EXPECT_EQ(Slots[0].Shape, otherShapes[0]);
   EXPECT_EQ(Slots[1].Shape, otherShapes[1]);
   EXPECT_EQ(GameState, StatePlay);
@@ -212,14 +212,12 @@ TEST_F(PlayTest, PickUpNeedsAPressStrictlyInsideAnOfferingSlot) {
     SCOPED_TRACE(::testing::Message() << "press at " << c.x << ", " << c.y);
     Start(ModeNormal, SizeSmall);
     Slots[1].Shape = c.shape;
-    Slots[1].Sprite = c.shape ? ShapeIconSprites[c.shape] : SpriteEmptySlot;
     GameState = c.state;
     PickUpShape(c.x, c.y);
     EXPECT_EQ(Dragging, c.picks ? 1 : 0);
     if (c.picks) {
       EXPECT_EQ(DragShape, 4);
       EXPECT_EQ(DragSlot, 1);
-      EXPECT_EQ(Slots[1].Sprite, SpriteEmptySlot);
       EXPECT_EQ(Slots[1].Shape, 4);  // kept during the drag
     }
   }
@@ -227,11 +225,9 @@ TEST_F(PlayTest, PickUpNeedsAPressStrictlyInsideAnOfferingSlot) {
   Start(ModeEasy, SizeSmall);
   PickUp(0, 2);
   Slots[2].Shape = 3;
-  Slots[2].Sprite = ShapeIconSprites[3];
   PickUpShape((Slots[2].X1 + Slots[2].X2) / 2, my);
   EXPECT_EQ(DragSlot, 0);
   EXPECT_EQ(DragShape, 2);
-  EXPECT_EQ(Slots[2].Sprite, ShapeIconSprites[3]);
   // A release while paused leaves the drag going; the first release in play ends it.
   GameState = StatePauseMenu;
   DropOnCell(0, 0);
@@ -265,15 +261,13 @@ TEST_F(PlayTest, ARowAndAColumnAtOnceScore50AndClearEachCellOnce) {
     EXPECT_EQ(Score, 50);
     EXPECT_EQ(LineBonus, 40);
     EXPECT_EQ(ClearEffectActive, 1);
+    EXPECT_EQ(ClearEffectFrame, 0);
     ASSERT_EQ(ClearEffects.size(), static_cast<size_t>(8 + BoardLastColumn));
     for (size_t i = 0; i < expected.size(); i++) {
       auto [c, r, kind] = expected[i];
       EXPECT_EQ(ClearEffects[i].X, Board[c][r].X);
       EXPECT_EQ(ClearEffects[i].Y, Board[c][r].Y);
       EXPECT_EQ(ClearEffects[i].Kind, kind);
-      EXPECT_EQ(ClearEffects[i].Sprite, GemFxSprites[kind]);
-      EXPECT_EQ(ClearEffects[i].Alpha, 255);
-      EXPECT_EQ(Board[c][r].Sprite, GemSprites[0]);
       EXPECT_EQ(Board[c][r].Kind, 0);
       EXPECT_EQ(Board[c][r].Mark, 0);
     }
@@ -290,7 +284,7 @@ TEST_F(PlayTest, AFullLineNeedsEveryCellOfIt) {
     Start(ModeEasy, size);
     for (int c = 0; c < 8; c++) Fill(c, 0, 3);
     for (int r = 0; r < 7; r++) Fill(BoardLastColumn, r + 1, 3);
-    ClearEffects.assign(1, ClearEffect{1, 2, 3, 4, 5});
+    ClearEffects.assign(1, ClearEffect{1, 2, 3});
     int lines = CheckLines();
     if (size == SizeSmall) {
       EXPECT_EQ(lines, 2);  // row 0, and column 7 with its cell in row 0
@@ -299,7 +293,7 @@ TEST_F(PlayTest, AFullLineNeedsEveryCellOfIt) {
       EXPECT_EQ(lines, 0);
       EXPECT_EQ(ClearEffectActive, 0);
       ASSERT_EQ(ClearEffects.size(), 1u);
-      EXPECT_EQ(ClearEffects[0].Alpha, 5);
+      EXPECT_EQ(ClearEffects[0].X, 2);
       EXPECT_EQ(Board[0][0].Kind, 3);
     }
   }
@@ -325,37 +319,35 @@ TEST_F(PlayTest, TheFadeRuns16FramesOfPlayThenTestsForGameOver) {
   PickUpShape((Slots[1].X1 + Slots[1].X2) / 2, (Slots[1].Y1 + Slots[1].Y2) / 2);
   EXPECT_EQ(Dragging, 0);
 
+  // Frames 0 to 15 of the fade are drawn; the step of the 16th ends it.
   std::vector<int> drawn;
   Reported();
   for (int frame = 1; frame <= 16; frame++) {
-    ASSERT_EQ(GameState, StatePlay) << "frame " << frame;
-    drawn.push_back(ClearEffects[0].Alpha);
+    ASSERT_EQ(ClearEffectActive, 1) << "frame " << frame;
+    drawn.push_back(ClearEffectFrame);
     if (frame == 6) {
       // Paused, the fade stands still.
       GameState = StatePauseMenu;
       for (int i = 0; i < 5; i++) ClearEffectStep();
-      EXPECT_EQ(ClearEffects[0].Alpha, drawn.back());
+      EXPECT_EQ(ClearEffectFrame, drawn.back());
       GameState = StatePlay;
     }
+    EXPECT_EQ(Reported(), std::vector<std::string>{});
     ClearEffectStep();
-    for (const ClearEffect& e : ClearEffects) EXPECT_EQ(e.Alpha, ClearEffects[0].Alpha);
   }
-  std::vector<int> expected;
-  for (int a = 255; a > 0; a -= 16) expected.push_back(a);
-  EXPECT_EQ(drawn, expected);
-  EXPECT_EQ(ClearEffects[0].Alpha, -1);
+  EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(ClearEffectFrame, 16);
   EXPECT_EQ(ClearEffectActive, 0);
   // The game ended at the end of the fade, with an empty slot in normal mode.
   EXPECT_EQ(FittingShapes, 0);
-  EXPECT_EQ(GameState, StateGameOver);
   EXPECT_EQ(GameRunning, 0);
   EXPECT_EQ(Reported(), std::vector<std::string>{"over, new best"});  // no file: any score is a best
   ClearEffectStep();
-  EXPECT_EQ(ClearEffects[0].Alpha, -1);
+  EXPECT_EQ(ClearEffectFrame, 16);
 }
 
 TEST_F(PlayTest, TheSlotsAreRefilledByGameMode) {
-  // U: the slot got a new shape and shows its icon; E: offers nothing, blank square; K: kept.
+  // U: the slot got a new shape; E: it offers nothing; K: it kept its shape.
   struct Case {
     int mode;
     const char* afterEach[3];  // the three slots after placements from slots 0, 1, 2
@@ -369,12 +361,8 @@ TEST_F(PlayTest, TheSlotsAreRefilledByGameMode) {
     Start(c.mode, SizeSmall);
     for (int placement = 0; placement < 3; placement++) {
       SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " placement " << placement);
-      // Mark the slots not used now so a refill shows; each keeps what it had.
       int kept[3];
-      for (int s = 0; s < 3; s++) {
-        kept[s] = Slots[s].Shape;
-        if (s != placement) Slots[s].Sprite = -100 - s;
-      }
+      for (int s = 0; s < 3; s++) kept[s] = Slots[s].Shape;
       PickUp(placement, 1);
       DropOnCell(2 * placement, 0);
       ASSERT_EQ(Score, 10 * (placement + 1));
@@ -383,13 +371,10 @@ TEST_F(PlayTest, TheSlotsAreRefilledByGameMode) {
         if (want == 'U') {
           EXPECT_GE(Slots[s].Shape, 1);
           EXPECT_LE(Slots[s].Shape, 11);
-          EXPECT_EQ(Slots[s].Sprite, ShapeIconSprites[Slots[s].Shape]);
         } else if (want == 'E') {
           EXPECT_EQ(Slots[s].Shape, 0);
-          EXPECT_EQ(Slots[s].Sprite, SpriteEmptySlot);
         } else {
           EXPECT_EQ(Slots[s].Shape, kept[s]);
-          EXPECT_EQ(Slots[s].Sprite, -100 - s);
         }
       }
     }
@@ -411,6 +396,31 @@ TEST_F(PlayTest, AnEmptyNormalSlotIsNeverPickedUpOrTested) {
   EXPECT_EQ(PieceFits(-3), 0);
 }
 
+// The game-over test tries every anchor, the last column and the last row included: each shape's
+// only free place on a full board is at a corner of its anchor range, and the game goes on.
+TEST_F(PlayTest, GameOverFindsTheOnlyPlaceAtTheLastAnchors) {
+  for (int size : {SizeSmall, SizeLarge}) {
+    for (int k = 1; k <= 11; k++) {
+      Start(ModeEasy, size);
+      const int lastColumn = BoardLastColumn - AnchorColumnLess[k], lastRow = AnchorLastRow[k];
+      const int places[][2] = {{lastColumn, lastRow}, {lastColumn, 0}, {0, lastRow}};
+      for (const auto& p : places) {
+        SCOPED_TRACE(::testing::Message() << "size " << size << " shape " << k << " at (" << p[0]
+                                          << ", " << p[1] << ")");
+        for (int c = 0; c <= BoardLastColumn; c++)
+          for (int r = 0; r < BoardRows; r++) Fill(c, r, 6);
+        for (const ShapeCell& cell : ShapeCells[k]) Fill(p[0] + cell.DX, p[1] + cell.DY, 0);
+        for (SlotRect& s : Slots) s.Shape = k;
+        Reported();
+        GameOverCheck();
+        EXPECT_EQ(FittingShapes, 3);
+        EXPECT_EQ(GameRunning, 1);
+        EXPECT_EQ(Reported(), std::vector<std::string>{});
+      }
+    }
+  }
+}
+
 TEST_F(PlayTest, TheGameCannotEndBeforeTheFirstPlacement) {
   // A full board fits nothing, yet rejects and frames never run the game-over test.
   for (int c = 0; c < 8; c++)
@@ -419,7 +429,6 @@ TEST_F(PlayTest, TheGameCannotEndBeforeTheFirstPlacement) {
   DropOnCell(4, 4);
   EXPECT_EQ(Dragging, 0);
   for (int i = 0; i < 20; i++) ClearEffectStep();
-  EXPECT_EQ(GameState, StatePlay);
   EXPECT_EQ(GameRunning, 1);
   EXPECT_EQ(PieceFits(1), 0);
 }
@@ -439,9 +448,8 @@ TEST_F(PlayTest, GameOverReportsANewBestOnlyWhenStrictlyHigher) {
     EXPECT_EQ(BestScores[ModeNormal][SizeSmall], before);
     EXPECT_EQ(ClearEffectActive, 0);
     EXPECT_EQ(Score, 10);
-    EXPECT_EQ(GameState, StateGameOver);
     EXPECT_EQ(GameRunning, 0);
-    // Game over stops the rules: no pick-up, no drop, no fade step.
+    // Game over stops the rules, whatever the screen: no pick-up, no drop, no fade step.
     PickUpShape((Slots[1].X1 + Slots[1].X2) / 2, (Slots[1].Y1 + Slots[1].Y2) / 2);
     EXPECT_EQ(Dragging, 0);
   }
@@ -452,35 +460,24 @@ TEST_F(PlayTest, NewGameResetsTheRunningState) {
   PickUp(0, 1);
   Score = 1234;
   ClearEffectActive = 1;
-  PauseButtonSprite = SpritePauseButtonLit;
-  GameOverHover = 2;
   Reported();
   Start(ModeUnpredictable, SizeLarge);
   EXPECT_EQ(Reported(), std::vector<std::string>{"started"});
-  EXPECT_EQ(GameState, StatePlay);
   EXPECT_EQ(GameRunning, 1);
   EXPECT_EQ(Dragging, 0);
   EXPECT_EQ(Score, 0);
   EXPECT_EQ(ClearEffectActive, 0);
   EXPECT_EQ(ShapesLeft, 3);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
-  EXPECT_EQ(GameOverHover, 0);
   EXPECT_EQ(BoardLastColumn, 15);
-  // 1920 wide, T 96: the large board starts at 960 - 768, the frame one tile outside it.
+  // 1920 wide, T 96: the large board starts at 960 - 768.
   EXPECT_EQ(BoardLeft, 192);
   EXPECT_EQ(Board[15][7].X, 192 + 15 * 96);
   EXPECT_EQ(Board[15][7].Y, BoardTop + 7 * 96);
   EXPECT_EQ(Board[0][0].SnapX1, 192 - 24);
   EXPECT_EQ(Board[0][0].SnapY2, BoardTop + 48);
-  EXPECT_EQ(FrameRightX, 192 + 16 * 96);
-  EXPECT_EQ(FrameLeftX, 96);
-  EXPECT_EQ(FrameBottomY, BoardTop + 8 * 96);
-  EXPECT_EQ(CornerTopRightX, 192 + 15 * 96);
-  EXPECT_EQ(CornerBottomLeftY, BoardTop + 7 * 96);
   for (const SlotRect& s : Slots) {
     EXPECT_GE(s.Shape, 1);
     EXPECT_LE(s.Shape, 11);
-    EXPECT_EQ(s.Sprite, ShapeIconSprites[s.Shape]);
   }
 }
 

@@ -120,28 +120,47 @@ TEST_F(ScoresTest, SaveIntoAMissingFolderFailsAndMakesNothing) {
 }
 
 TEST_F(ScoresTest, OnlyAStrictlyHigherScoreIsANewBest) {
-  GameMode = ModeNormal;
-  BoardSize = SizeMedium;
+  // A mode and a size of different indexes, so a best kept at [size][mode] shows.
+  GameMode = ModeUnpredictable;
+  BoardSize = SizeSmall;
   // No file: the best is 0, so any finished game (at least 10 points) is a new best.
   EXPECT_EQ(IsNewBestScore(10), 1);
   EXPECT_EQ(RaiseBestScore(10), 1);
-  EXPECT_EQ(BestScores[ModeNormal][SizeMedium], 10);
+  EXPECT_EQ(BestScores[ModeUnpredictable][SizeSmall], 10);
   EXPECT_EQ(IsNewBestScore(10), 0);
   EXPECT_EQ(RaiseBestScore(10), 0);
   // Two new bests in one run: the second must beat the first, and the file keeps the last.
   EXPECT_EQ(RaiseBestScore(150), 1);
   EXPECT_EQ(RaiseBestScore(120), 0);
-  EXPECT_EQ(BestScores[ModeNormal][SizeMedium], 150);
+  EXPECT_EQ(BestScores[ModeUnpredictable][SizeSmall], 150);
   EXPECT_EQ(SaveScores(dir), 1);
   for (auto& row : BestScores)
     for (auto& x : row) x = 0;
   LoadScores(dir);
-  EXPECT_EQ(Table(), (std::vector<int32_t>{0, 0, 0, 0, 150, 0, 0, 0, 0}));
+  EXPECT_EQ(Table(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 150, 0, 0}));
   // The pre-rendered panel's score 0 before any mode is chosen changes nothing.
   GameMode = 0;
   BoardSize = 0;
   EXPECT_EQ(RaiseBestScore(0), 0);
   EXPECT_EQ(BestScores[0][0], 0);
+}
+
+// Two games on one save folder: each save reads the file again and keeps, entry by entry, the
+// higher best, so a game that read the file before another saved never takes a best away.
+TEST_F(ScoresTest, ASaveKeepsTheHigherBestOfTheFileAndOfTheGame) {
+  const std::vector<int32_t> onDisk = {5, 110, 0, -3, 40, 7, 0, 0, 90};
+  std::vector<uint8_t> bytes;
+  for (int32_t v : onDisk)
+    for (int b = 0; b < 4; b++) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+  WriteFile(bytes);
+  const int32_t game[4][4] = {{}, {0, 5, 20, 0}, {0, -9, 40, 8}, {0, 0, 1, 60}};
+  for (int m = 0; m < 4; m++)
+    for (int z = 0; z < 4; z++) BestScores[m][z] = game[m][z];
+  ASSERT_EQ(SaveScores(dir), 1);
+  for (auto& row : BestScores)
+    for (auto& x : row) x = 0;
+  LoadScores(dir);
+  EXPECT_EQ(Table(), (std::vector<int32_t>{5, 110, 0, -3, 40, 8, 0, 1, 90}));
 }
 
 }  // namespace

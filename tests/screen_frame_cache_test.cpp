@@ -79,6 +79,26 @@ class FrameCache : public ::testing::Test {
     return screens;
   }
 
+  // A menu: a backdrop wider than the screen (5), an opaque panel (6) and a translucent item
+  // over the panel's edge (7).
+  static void LoadPanel() {
+    Load(5, W + 8, H, 0xFF000000);
+    ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(5)), 0);
+    for (int x = 0; x < W + 8; x += 3) FillBoxColor(x, 0, 1, H, MakeRGB(x * 3, 200 - x, 90));
+    EndDrawing();
+    Load(6, 44, 36, 0xFF302820);
+    Load(7, 24, 24, 0x90FFFFFF);
+  }
+  // Frame n of the menu, the backdrop moving. Drawn whole, it begins with a draw that does not
+  // set the screen, which keeps it from being drawn as an overlay or from the cache.
+  static void PanelFrame(int n, bool whole) {
+    if (whole) FillBoxColor(0, 0, 1, 1, MakeRGB(1, 2, 3));
+    DrawSpriteOpaque(5, -(n % 8), 0);
+    DrawSpriteAlpha(6, 10, 6);
+    DrawSpriteAlpha(n >= 20 && n < 24 ? 3 : 7, 40, 20);   // another item for a while
+    DrawSpriteAlpha(2, 12, 8);
+  }
+
   static std::vector<uint32_t> Screen() {
     std::vector<uint32_t> px;
     for (int y = 0; y < H; y += 3)
@@ -139,19 +159,9 @@ TEST_F(FrameCache, FramesRedrawnOnlyWhereTheyChangedShowWhatDrawingThemWholeShow
 // under it; every frame still shows, pixel for pixel, what drawing it whole shows, also when an
 // item changes or the frame ends with a draw of its own.
 TEST_F(FrameCache, APanelOverAMovingBackdropShowsWhatDrawingItWholeShows) {
-  Load(5, W + 8, H, 0xFF000000);     // the backdrop, wider than the screen
-  ASSERT_NE(BeginDrawing(GetSpriteDrawTarget(5)), 0);
-  for (int x = 0; x < W + 8; x += 3) FillBoxColor(x, 0, 1, H, MakeRGB(x * 3, 200 - x, 90));
-  EndDrawing();
-  Load(6, 44, 36, 0xFF302820);       // the panel, opaque
-  Load(7, 24, 24, 0x90FFFFFF);       // an item, translucent, over the panel's edge
+  LoadPanel();
   auto frame = [](int n, bool whole) {
-    // A first draw that does not set the screen keeps the frame from being drawn as an overlay.
-    if (whole) FillBoxColor(0, 0, 1, 1, MakeRGB(1, 2, 3));
-    DrawSpriteOpaque(5, -(n % 8), 0);
-    DrawSpriteAlpha(6, 10, 6);
-    DrawSpriteAlpha(n >= 20 && n < 24 ? 3 : 7, 40, 20);   // another item for a while
-    DrawSpriteAlpha(2, 12, 8);
+    PanelFrame(n, whole);
     if (n % 5 == 4) DrawSpriteAlpha(4, 20 + n % 3, 30);  // a pointer now and then
   };
   const auto direct = DrawnWhole(frame, 30);
@@ -201,6 +211,52 @@ TEST_F(FrameCache, APictureOfEveryAlphaOverAMovingBackdropShowsWhatDrawingItWhol
     frame(n, false);
     PresentFrame();
     EXPECT_TRUE(WholeScreen() == direct[size_t(n)]) << "frame " << n;
+  }
+}
+
+// A window event may take the pixels the screen kept: a resize gives the window new ones, black.
+// The frame after it comes out whole, whether it is the cache picture alone as the frame before
+// was, its draws would be held over the cache picture and drawn only where they changed, or
+// drawn over the overlay's cover left from the last frame.
+TEST_F(FrameCache, AFrameAfterAWindowEventThatLosesTheScreensPixelsComesOutWhole) {
+  LoadPanel();
+  const struct {
+    const char* name;
+    void (*frame)(int n, bool whole);
+  } cases[] = {
+      {"the cached board alone, unchanged",
+       [](int, bool whole) {
+         if (whole) FillBoxColor(0, 0, 1, 1, MakeRGB(1, 2, 3));
+         Board();
+       }},
+      {"a piece moving over the cached board",
+       [](int n, bool whole) {
+         if (whole) FillBoxColor(0, 0, 1, 1, MakeRGB(1, 2, 3));
+         Board();
+         DrawSpriteAlpha(4, 2 + 3 * (n % 7), 30);
+       }},
+      {"a panel over a moving backdrop", PanelFrame},
+  };
+  SDL_Window* window = SDL_GetWindowFromID(Uint32(GetWindowHandle(0)));
+  ASSERT_NE(window, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    constexpr int kFrames = 12, kLost = 8;   // the pixels are lost before frame kLost
+    const auto direct = DrawnWhole(c.frame, kFrames);
+    for (int n = 0; n < kFrames; ++n) {
+      if (n == kLost) {
+        const auto kept = WholeScreen();
+        SDL_SetWindowSize(window, W + 2, H);
+        SDL_SetWindowSize(window, W, H);
+        while (PollWindowEvent() != 0) {
+        }
+        if (WholeScreen() == kept) GTEST_SKIP() << "the window kept its pixels through a resize";
+      }
+      c.frame(n, false);
+      PresentFrame();
+      EXPECT_TRUE(WholeScreen() == direct[size_t(n)]) << "frame " << n;
+    }
+    for (int n = 0; n < 2; ++n) PresentFrame();   // no history for the next case
   }
 }
 

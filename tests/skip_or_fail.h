@@ -1,4 +1,4 @@
-// How a removal test that cannot run its cases ends: skipped on a machine without what it needs, but
+// How a removal or save test that cannot run its cases ends: skipped on a machine without what it needs, but
 // failed in CI (CI=true), which runs as root with everything installed, so that a skip there cannot
 // hide a fault.
 #pragma once
@@ -20,3 +20,6 @@ inline bool RunningInCi() {
     }                                                  \
     GTEST_SKIP() << why;                               \
   } while (0)
+
+// A test of the player's saves (root runs, strace kills, setpriv): the same rule.
+#define SKIP_SAVE_TEST(why) SKIP_REMOVAL_TEST(why)

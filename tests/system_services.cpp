@@ -1,8 +1,14 @@
 // System services: text helpers, dates, the command line, random numbers, folders, locale and the
 // init procedures' failure on request.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -171,6 +177,47 @@ TEST(Services, EachInitCanBeMadeToFail) {
     }
   }
   CloseSoundSystem();
+}
+
+// The ending signals: those that come together are one ending, and so are those once the program
+// has begun its end; a person who asks again later ends the program at once. Each case runs in a
+// child of its own, the cases side by side.
+TEST(EndSignals, TogetherTheyAreOneEndingAskedAgainLaterTheyEndAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<int> first, later;  // sent at once, then after the same-ending time
+    bool ending;                    // BeginProgramEnd between them
+    int endedBy;                    // the signal that ended the child at once (exit 128 + it); 0: it lived on
+  };
+  const Case cases[] = {
+      {"SIGTERM and SIGHUP together", {SIGTERM, SIGHUP}, {}, false, 0},
+      {"all three together", {SIGHUP, SIGTERM, SIGINT}, {}, false, 0},
+      {"SIGTERM, SIGINT later", {SIGTERM}, {SIGINT}, false, SIGINT},
+      {"SIGHUP, SIGHUP later while ending", {SIGHUP}, {SIGHUP}, true, 0},
+  };
+  std::vector<pid_t> children;
+  for (const Case& c : cases) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      CatchEndSignals();
+      for (int sig : c.first) raise(sig);
+      if (EndSignalPending() != 1) _exit(3);
+      if (c.ending) BeginProgramEnd();
+      if (!c.later.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSameEndingMs + 300));
+        for (int sig : c.later) raise(sig);
+      }
+      _exit(raise(SIGPIPE) == 0 ? 0 : 4);  // ignored: it never ends the program
+    }
+    children.push_back(pid);
+  }
+  for (size_t i = 0; i < children.size(); i++) {
+    SCOPED_TRACE(cases[i].name);
+    int status = 0;
+    ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+    const int code = cases[i].endedBy != 0 ? 128 + cases[i].endedBy : 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == code) << "status " << status;
+  }
 }
 
 }  // namespace

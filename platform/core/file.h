@@ -1,6 +1,7 @@
 // Files and folders of the runtime: numbered file slots, directory listings, path helpers, temp folders, program paths and the environment.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // --- numbered files ---
@@ -12,6 +13,10 @@ constexpr int kFirstChosenFileNumber = 1 << 20;
 
 int OpenFileForRead(int file, const std::string& path);    // an existing file, for reading only
 int CreateFileForWrite(int file, const std::string& path); // creates or empties the file; reads work too
+// Creates a file that is not there yet, for writing and reading: a name already taken, by a file
+// or by a link wherever it points, gives 0 and is left alone. Run as root, the file gets its
+// folder's owner.
+int CreateNewFileForWrite(int file, const std::string& path);
 
 // Reads. Past the end every read gives 0 or "" and the position stays at the end.
 int ReadInt32(int file);  // little-endian, signed; a read cut short keeps the bytes present as its low-order bytes
@@ -49,18 +54,31 @@ bool ReadRegularFile(const std::string& path, std::string& out, size_t maxBytes)
 
 // --- files and folders by path ---
 int GetFileSizeOrKind(const std::string& path);  // -1 missing or "", -2 a folder, else the size; trailing "/" ignored
-int MakeDirectory(const std::string& path);      // one folder; 1 when made
+int MakeDirectory(const std::string& path);      // one folder (run as root: its parent's owner's); 1 when made
 int RemoveFile(const std::string& path);         // a file (not a folder), made writable first; 1 when removed
 // Writes the whole file through a temporary file in the same folder ("<path>.<pid>-<n>.tmp") and a
 // rename, so a crash or a full disk leaves either the old file or the new one, never a part, and
-// never an empty file. Keeps the old file's permissions. A file the user may not write to is not
-// replaced (0). When no temporary file can be made there but the file itself may be written, it
-// is rewritten in place and synced. 1 when the new content is in place; else 0, the old file (if
-// any) untouched.
+// never an empty file. A link at path stays a link: the file it finally names is written. The new
+// file keeps the old one's permissions, owner and group (a new file made by root gets its
+// folder's owner). Read-only is the mode: a file without its owner's write bit is never replaced,
+// whoever runs the program, nor a file the user may not write to (0). When no temporary file can
+// be made there but the file itself may be written (and is at most 1 MiB), it is rewritten in
+// place: the new bytes padded with spaces to the old length in one write, synced, then cut to
+// the new length, so a kill leaves the old file or the new bytes followed by spaces. 1 when the
+// new content is in place; else 0, the old file (if any) untouched.
 int WriteFileReplacing(const std::string& path, const void* data, size_t size);
+// 1 while a WriteFileReplacing runs on any thread (safe to call from a signal handler).
+int SaveInProgress();
 // Removes the temporary files of WriteFileReplacing for path that an earlier run left behind
-// (exactly "<path>.<pid>-<n>.tmp", regular files, of a process that no longer runs). How many.
+// (exactly "<path>.<pid>-<n>.tmp", regular files, of a process that no longer runs), beside path
+// and, when path is a link, beside the file it names. path's last component may be a pattern
+// ("*" and "?") for files of many names. How many.
 int RemoveReplacingLeftovers(const std::string& path);
+// An exclusive lock for a save that reads a file again before it writes it, so that two programs
+// saving the same file take turns: held on the folder of the file path names (a link followed),
+// waiting at most waitMs for another holder. The lock, or -1 when it could not be had.
+int LockFolderForSave(const std::string& path, int waitMs);
+void UnlockFolderForSave(int lock);
 
 // --- directory listings ---
 // Lists the entries of a folder whose names match the pattern ("*" and "?", letters compared
@@ -79,11 +97,18 @@ std::string GetFileNamePart(const std::string& path);   // the last component wi
 std::string GetFileExtension(const std::string& path);  // after the last "." of the last component; "" without one
 
 std::string GetTempDirectory();  // $TMPDIR or "/tmp/", ending in "/"
-// A new folder of the caller's own (mode 0700) in GetTempDirectory, named prefix + six random
-// characters; its path ending in "/", or "" when it could not be made.
-std::string MakeTempFolder(const std::string& prefix);
+// Whether parent can take a temporary folder: a folder the caller may make folders in, with at
+// least minFree bytes and an inode free.
+bool IsUsableTempParent(const std::string& parent, uint64_t minFree);
+// A new folder of the caller's own (mode 0700) in parent (GetTempDirectory() when ""), named prefix
+// + six random characters; its path ending in "/", or "" when it could not be made. The process
+// holds the folder (a lock on it) until RemoveTempFolder or its end, however it ends.
+std::string MakeTempFolder(const std::string& prefix, const std::string& parent = "");
 // Removes a folder made by MakeTempFolder with everything in it; a link inside goes as a link and
 // is never followed. 1 when the folder is gone.
 int RemoveTempFolder(const std::string& folder);
+// Removes the folders of MakeTempFolder's form (prefix + six characters) in parent that are the
+// caller's and that no process holds any more: those of runs that were killed. How many.
+int RemoveAbandonedTempFolders(const std::string& parent, const std::string& prefix);
 std::string GetProgramPath();    // the running program file's full path; "" when it cannot be found
 std::string GetEnvironmentText(const std::string& name);  // the variable's value; "" when it is unset

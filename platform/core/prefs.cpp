@@ -19,6 +19,7 @@ struct PrefsState {
   bool readOnly = false;  // opened for reading only: changes are dropped
   bool mark = false;      // write the byte-order mark
   bool changed = false;
+  bool oversized = false;  // longer than kPrefsFileLimit: left as it is
   std::string path;
   std::vector<PrefsLine> lines;
   int currentGroup = -1;  // index of a group line; -1 for the nameless group
@@ -125,16 +126,23 @@ void ParseLine(const std::string& t, size_t s, size_t e, std::vector<PrefsLine>&
   out.push_back(std::move(line));
 }
 
-// Reads the whole file behind fd.
-bool ReadAll(int fd, std::string& out) {
+enum class ReadOutcome { Whole, Failed, TooLong };
+
+// Reads the whole file behind fd, counting the bytes that come (a file's stat size says nothing
+// of a /proc entry or a file that grows), up to kPrefsFileLimit.
+ReadOutcome ReadAll(int fd, std::string& out) {
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return ReadOutcome::Failed;
     }
-    if (n == 0) return true;
+    if (n == 0) return ReadOutcome::Whole;
+    if (out.size() + static_cast<size_t>(n) > kPrefsFileLimit) {
+      out.clear();
+      return ReadOutcome::TooLong;
+    }
     out.append(buf, static_cast<size_t>(n));
   }
 }
@@ -192,9 +200,15 @@ int OpenPrefsFile(const std::string& path) {
   }
   std::string bytes;
   if (fd >= 0) {
-    bool ok = ReadAll(fd, bytes);
+    ReadOutcome got = ReadAll(fd, bytes);
     ::close(fd);
-    if (!ok) fd = -1;
+    if (got == ReadOutcome::TooLong) {
+      // A damaged file: read as none, and never written over.
+      gPrefs.hasFile = gPrefs.readOnly = gPrefs.oversized = true;
+      gPrefs.mark = true;
+      return 0;
+    }
+    if (got == ReadOutcome::Failed) fd = -1;
   }
   if (fd < 0) {
     gPrefs.readOnly = false;
@@ -213,7 +227,9 @@ int CreatePrefsFile(const std::string& path) {
   // existing file must be one the user may write to, a new one needs its folder.
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return 0;
+    // Read-only is the mode, for root too.
+    if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return 0;
   } else {
     std::string dir = GetDirectoryPart(path);
     if (GetFileSizeOrKind(dir.empty() ? "." : dir) != -2) return 0;
@@ -225,6 +241,8 @@ int CreatePrefsFile(const std::string& path) {
   gPrefs.mark = true;
   return 1;
 }
+
+int IsPrefsFileOversized() { return gPrefs.active && gPrefs.oversized ? 1 : 0; }
 
 int SelectPrefsGroup(const std::string& name) {
   if (!gPrefs.active) return 0;

@@ -10,7 +10,14 @@
 // without regard to case. Reads give their default when no file is open, the key is missing or the
 // selected group does not exist yet; a write to a group that does not exist yet appends it at the end.
 
+// The most a preference file may hold, by the bytes read: far above any real one (the game's own
+// is about 130 bytes, a language file a few kilobytes).
+constexpr size_t kPrefsFileLimit = 1 << 20;
+
 int OpenPrefsFile(const std::string& path);    // 1 when read; 0 (empty document, writes create the file on closing)
+// 1 while the file opened last is longer than kPrefsFileLimit: a damaged file, which OpenPrefsFile
+// read as none (0) and which is left as it is, its changes dropped.
+int IsPrefsFileOversized();
 int CreatePrefsFile(const std::string& path);  // 1 when the file can be written; it is written on closing even unchanged
 int SelectPrefsGroup(const std::string& name); // "" is the nameless group before the first group line; 0 when not found
 std::string ReadPrefsString(const std::string& key, const std::string& fallback);

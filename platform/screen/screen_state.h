@@ -67,7 +67,7 @@ void DropAllTextures();          // before the renderer goes away; sprites uploa
 void SettleKeptSprites(std::chrono::steady_clock::time_point until);
 void FreeAllSprites();
 
-// --- drawing on the screen (sprite.cpp, frame_cache.cpp) ---
+// --- drawing on the screen (sprite.cpp; the frame cache: frame_cache.cpp, overlay.cpp) ---
 // One draw onto the screen, as the frame cache compares them: a picture is its sprite's handle
 // and the stamp of its shown picture, so a sprite drawn on or replaced draws as another.
 struct DrawOp {
@@ -102,7 +102,7 @@ void SettleDraws();
 // cache picture's, presented before), which then needs no present unless mustPresent.
 bool EndFrameDraws(bool mustPresent);
 void DropFrameCache();    // before the renderer goes, or when the view changes
-// Screen layers (frame_cache.cpp): while one is composed, draws go straight into it.
+// Screen layers (screen_layer.cpp): while one is composed, draws go straight into it.
 bool ComposingLayer();
 void TargetSize(int& width, int& height);   // of the layer being composed, else of the screen
 void RunLayerDraw(const DrawOp& op);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -68,12 +69,24 @@ void EndRuntimeModules() {
   SDL_Quit();
 }
 
+[[noreturn]] void EndProcess(int code) { std::exit(code); }
+
 // --- ending signals ---
 
 namespace {
-volatile sig_atomic_t gEndSignals = 0;
+std::atomic<int> gEndSignals{0};
+std::atomic<int64_t> gFirstSignalAt{0};  // CLOCK_MONOTONIC, nanoseconds
+std::atomic<int> gProgramEnding{0};
 char gCleanupFolder[4096] = {};
 volatile sig_atomic_t gCleanupSet = 0;
+
+constexpr int64_t kSameEndingNs = int64_t(kSameEndingMs) * 1000000;
+
+int64_t MonotonicNs() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);  // safe in a signal handler
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 // Only calls that are safe in a signal handler: the folder's entries are read with getdents64.
 void RemoveCleanupFolder() {
@@ -104,7 +117,15 @@ void RemoveCleanupFolder() {
 
 void OnEndSignal(int sig) {
   int saved = errno;
-  if (gEndSignals++ == 0) {
+  const int64_t now = MonotonicNs();
+  if (gEndSignals.fetch_add(1) == 0) {
+    gFirstSignalAt = now;
+    errno = saved;
+    return;
+  }
+  // One ending: the signals a session's end sends together, and any that comes while a save is
+  // written or once the program is on its way out with its saves.
+  if (gProgramEnding.load() != 0 || SaveInProgress() != 0 || now - gFirstSignalAt.load() < kSameEndingNs) {
     errno = saved;
     return;
   }
@@ -123,15 +144,24 @@ void CatchEndSignals() {
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaddset(&sa.sa_mask, sig);
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
+  // A closed pipe at stderr (or anywhere else) fails the write; it never ends the program.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
-int EndSignalPending() { return gEndSignals > 0 ? 1 : 0; }
+int EndSignalPending() { return gEndSignals.load() > 0 ? 1 : 0; }
+
+void BeginProgramEnd() { gProgramEnding = 1; }
 
 void SetSignalCleanupFolder(const std::string& folder) {
   gCleanupSet = 0;
   if (folder.empty() || folder.size() >= sizeof gCleanupFolder) return;
   std::memcpy(gCleanupFolder, folder.c_str(), folder.size() + 1);
   gCleanupSet = 1;
+}
+
+void WriteConsoleLine(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
 }
 
 // --- command line ---

@@ -63,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes, static_cast<std::streamsize>(size));
   }
+  if (size > kPrefsFileLimit) {
+    // A file longer than any preference file is read as none and left as it is.
+    Check(OpenPrefsFile(path) == 0 && IsPrefsFileOversized() == 1, "oversized");
+    ClosePrefsFile();
+    return 0;
+  }
   Check(OpenPrefsFile(path) == 1, "open");
   size_t walked = 0;
   ExaminePrefsGroups();

@@ -11,7 +11,9 @@
 # AFTER_BUILD the after side runs that folder's test programs, for a change of the tests or of
 # their harness: the scripts are then not compared, only what the program did with them (a run's
 # own log is the last in its folder), and a test that now runs the program fewer times (no
-# longer a first run to find where a game ends) is compared on its last runs.
+# longer a first run to find where a game ends) is compared on its last runs. AFTER_ENV holds
+# NAME=VALUE words set for the after side's runs alone (LUMIVEX_WITHOUT=... runs them without
+# speed devices).
 set -u
 if [ $# -ne 3 ] && [ $# -ne 4 ]; then
   echo "usage: $0 BUILD BEFORE_GAME_DIR AFTER_GAME_DIR [AFTER_BUILD]" >&2
@@ -22,12 +24,12 @@ work=$(mktemp -d /tmp/lumivex-compare-XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 for side in before after; do
-  if [ $side = before ]; then dir=$2 build=$1; else dir=$3 build=$after_build; fi
+  if [ $side = before ]; then dir=$2 build=$1 side_env=(); else dir=$3 build=$after_build side_env=(${AFTER_ENV:-}); fi
   mkdir -p "$work/$side"
   for t in test_game_walkthrough test_game_keyboard test_game_run test_game_settings_screen; do
     [ -x "$build/$t" ] || continue
-    LUMIVEX_GAME_DIR=$(realpath "$dir") LUMIVEX_KEEP_RUNS="$work/$side" SDL_VIDEODRIVER=offscreen \
-      SDL_AUDIODRIVER=dummy "$build/$t" > "$work/$side-$t.txt" 2>&1
+    env "${side_env[@]}" LUMIVEX_GAME_DIR="$(realpath "$dir")" LUMIVEX_KEEP_RUNS="$work/$side" \
+      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/$t" > "$work/$side-$t.txt" 2>&1
     echo "$side $t: $(tail -n 1 "$work/$side-$t.txt")"
   done
   # Names without their dates (screenshots numbered in the order they were taken), logs without

@@ -1,5 +1,6 @@
-// The hover rules on item boxes set up by hand: which item the pointer is over, which one shows
-// its highlighted sprite, when a screen's hover procedure runs, and the pause button's light.
+// The hover step on item boxes set up by hand, over screen records of the test's own: which item
+// the pointer is over, which one shows its highlighted sprite and when a screen's hover procedure
+// runs.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -19,13 +20,12 @@ const MenuScreen PauseScreen = {.Items = PauseMenuItems, .ItemCount = PauseMenuI
                                 .Hover = &PauseMenuHover, .ShowHover = HoverPauseMenu};
 const MenuScreen QuitScreen = {.Items = QuitMenuItems, .ItemCount = YesNoItemCount, .Hover = &QuitMenuHover,
                                .ShowHover = HoverQuitMenu};
-const MenuScreen PlayScreen = {.PointerStep = PauseButtonHover};
 
-using HoverRules = MenuBoxes;
+using HoverStepTest = MenuBoxes;
 
 // Every bound is excluded: the four edges and the corners of item 1 (100..300 x 40..70) hover
 // nothing; one pixel inside hovers it.
-TEST_F(HoverRules, EdgesHoverNothing) {
+TEST_F(HoverStepTest, EdgesHoverNothing) {
   const std::tuple<int, int, int> cases[] = {
       {100, 55, 0}, {300, 55, 0}, {200, 40, 0}, {200, 70, 0}, {100, 40, 0}, {300, 70, 0},
       {101, 55, 1}, {299, 55, 1}, {200, 41, 1}, {200, 69, 1},
@@ -39,7 +39,7 @@ TEST_F(HoverRules, EdgesHoverNothing) {
 
 // From item 1 straight onto item 2 in one pass: the value goes to 2 at once and the one call of
 // the procedure shows item 2 lit; a pointer that rests calls nothing more.
-TEST_F(HoverRules, MovingAndResting) {
+TEST_F(HoverStepTest, MovingAndResting) {
   HoverStep(MainScreen, 150, 55);
   ASSERT_EQ(MainMenuHover, 1);
   ExpectMainHighlight(1);
@@ -64,7 +64,7 @@ TEST_F(HoverRules, MovingAndResting) {
 
 // The window reports -1 on both axes once the pointer is outside it: one pass clears the
 // highlight. A screen's step leaves every other screen's value and pictures as they are.
-TEST_F(HoverRules, LeavingTheWindowClearsWithinOnePass) {
+TEST_F(HoverStepTest, LeavingTheWindowClearsWithinOnePass) {
   HoverStep(MainScreen, 150, 55);
   ASSERT_EQ(MainMenuHover, 1);
   HoverStep(MainScreen, -1, -1);
@@ -88,7 +88,7 @@ TEST_F(HoverRules, LeavingTheWindowClearsWithinOnePass) {
 
 // YES and NO lie on one row; where their boxes overlap the pointer counts as YES. Each question
 // keeps its own sprites, so a highlight in one does not show in the other.
-TEST_F(HoverRules, YesWinsTheOverlap) {
+TEST_F(HoverStepTest, YesWinsTheOverlap) {
   QuitMenuItems[1] = Box(100, 500, 400, 530);
   QuitMenuItems[2] = Box(350, 500, 600, 530);
   AbandonMenuItems[1] = QuitMenuItems[1];
@@ -108,7 +108,7 @@ TEST_F(HoverRules, YesWinsTheOverlap) {
 }
 
 // A missing text gives an item an empty label (X1 = X2): nothing on its row ever hovers it.
-TEST_F(HoverRules, EmptyLabelIsNeverHovered) {
+TEST_F(HoverStepTest, EmptyLabelIsNeverHovered) {
   SizeMenuItems[1] = Box(200, 100, 200, 130);
   for (int i = 2; i <= SizeMenuItemCount; i++) SizeMenuItems[i] = Box(100, 100 + 50 * i, 300, 130 + 50 * i);
   SizeMenuHover = 0;
@@ -116,26 +116,6 @@ TEST_F(HoverRules, EmptyLabelIsNeverHovered) {
     HoverStep(SizeScreen, x, 115);
     EXPECT_EQ(SizeMenuHover, 0) << x;
   }
-}
-
-// The pause button lights under the pointer while the game runs and nothing is dragged; a drag
-// over it and the ended game leave its picture alone.
-TEST_F(HoverRules, PauseButton) {
-  RunningGameWithPauseButton();
-
-  HoverStep(PlayScreen, 1015, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
-  HoverStep(PlayScreen, 1030, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
-
-  Dragging = 1;
-  HoverStep(PlayScreen, 1015, 35);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButton) << "a drag passing over the button leaves it unlit";
-  Dragging = 0;
-  HoverStep(PlayScreen, 1015, 35);
-  GameRunning = 0;
-  HoverStep(PlayScreen, -1, -1);
-  EXPECT_EQ(PauseButtonSprite, SpritePauseButtonLit);
 }
 
 }  // namespace

@@ -1,0 +1,561 @@
+// The player's files against what a real session does to them: runs as root, two games on one
+// folder, the signals of a session's end, files too large or without end, kills at each step of a
+// save, leftovers, a closed stderr, a link at the log's name and no usable temporary folder. Each
+// case checks the files byte for byte, with their owner and mode.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game_script_harness.h"
+#include "tests/skip_or_fail.h"
+
+namespace {
+
+// A file as the player finds it: its bytes, owner, group and permission bits ("" and 0s when missing).
+struct FileFacts {
+  std::string bytes;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
+  bool operator==(const FileFacts&) const = default;
+};
+[[maybe_unused]] void PrintTo(const FileFacts& f, std::ostream* os) {
+  *os << f.uid << ":" << f.gid << " " << std::oct << f.mode << std::dec << " " << f.bytes.size() << " bytes "
+      << ::testing::PrintToString(f.bytes.substr(0, 200));
+}
+FileFacts Facts(const fs::path& p) {
+  FileFacts f;
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return f;
+  f.bytes = S_ISLNK(st.st_mode) ? "link to " + fs::read_symlink(p).string() : ReadAll(p);
+  f.uid = st.st_uid;
+  f.gid = st.st_gid;
+  f.mode = st.st_mode & 07777;
+  return f;
+}
+FileFacts PlayersFile(const std::string& bytes, mode_t mode) { return {bytes, 65534, 65534, mode}; }
+
+constexpr uid_t Player = 65534;
+
+// Runs the program as a user whom permission bits bind: as root, through setpriv as nobody
+// (everything under the test's folder handed to nobody); false when that cannot be done.
+bool RunAsOrdinaryUser(const fs::path& root, std::vector<std::string>& prefix) {
+  if (geteuid() != 0) return true;
+  if (!fs::exists("/usr/bin/setpriv")) return false;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (lchown(e.path().c_str(), 65534, 65534) != 0) return false;
+  if (chown(root.c_str(), 65534, 65534) != 0) return false;
+  prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  return true;
+}
+
+// A save folder the user may not write to still takes the new content of files the user may
+// write to (written in place); files the user may not write to are never replaced.
+TEST_F(SaveRun, ReadOnlySaveFolderAndFiles) {
+  const std::string prefsIn = PrefsWith(1).substr(0, PrefsWith(1).find("MusicVolume"));  // saved with it
+  const std::string scoresIn = ScoreBytes(PlayerScores).substr(0, 22);                                // saved as 36 bytes
+  struct Case {
+    const char* name;
+    mode_t folder, files;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"read-only folder, writable files", 0555, 0644, true},
+      {"writable folder, read-only files", 0755, 0444, false},
+      {"read-only folder and files", 0555, 0444, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(game, fs::perms::owner_all);
+    WriteAll(game / "Lumivex.prefs", prefsIn);
+    WriteAll(game / "Lumivex.scores", scoresIn);
+    if (!RunAsOrdinaryUser(root, prefix)) SKIP_SAVE_TEST("no way to run the game as a user whom permission bits bind");
+    chmod((game / "Lumivex.prefs").c_str(), c.files);
+    chmod((game / "Lumivex.scores").c_str(), c.files);
+    chmod(game.c_str(), c.folder);
+    chmod(root.c_str(), 0777);
+    RunResult r = RunWith(EscapeOnTheMenu);
+    chmod(game.c_str(), 0755);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), c.rewritten ? PrefsWith(1) : prefsIn);
+    EXPECT_EQ(ReadAll(game / "Lumivex.scores"), c.rewritten ? scoresIn + std::string(14, '\0') : scoresIn);
+    struct stat st {};
+    stat((game / "Lumivex.scores").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, c.files);
+    EXPECT_EQ(OtherEntries(game, {"lumivex", "Lumivex.data", "Lumivex.languages", "Lumivex.pointer", "Lumivex.prefs",
+                                  "Lumivex.scores"}),
+              std::vector<std::string>{});
+    ExpectNoTempFolder();
+    chmod((game / "Lumivex.prefs").c_str(), 0644);
+    chmod((game / "Lumivex.scores").c_str(), 0644);
+  }
+}
+
+// A first save killed at any step leaves no file, or an empty one, where the player's file belongs;
+// the temporary file it leaves is removed by the next start, which saves both files whole.
+TEST_F(SaveRun, AKillDuringTheFirstSave) {
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to kill the game at a chosen step");
+  struct Case {
+    const char* name;
+    const char* inject;
+    bool prefsSaved;
+  };
+  // The saves sync the preferences' temporary file, their folder, then the scores' ones.
+  const Case cases[] = {
+      {"at the preferences' sync", "fsync:signal=SIGKILL:when=1", false},
+      {"at the preferences' rename", "rename:signal=SIGKILL:when=1", false},
+      {"at the scores' sync", "fsync:signal=SIGKILL:when=3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,rename", "-e",
+              std::string("inject=") + c.inject};
+    RunWith(EscapeOnTheMenu);
+    prefix.clear();
+    EXPECT_EQ(fs::exists(UserDir() / "Lumivex.prefs"), c.prefsSaved);
+    if (c.prefsSaved) EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+    EXPECT_FALSE(fs::exists(UserDir() / "Lumivex.scores"));
+    std::vector<std::string> left = OtherEntries(UserDir(), {"Lumivex.prefs"});
+    ASSERT_EQ(left.size(), 1u) << "the killed save's temporary file";
+    EXPECT_EQ(left[0].rfind(c.prefsSaved ? "Lumivex.scores." : "Lumivex.prefs.", 0), 0u) << left[0];
+    RunResult r = RunWith(EscapeOnTheMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), std::string(36, '\0'));
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    ExpectNoTempFolder();  // the killed run's folder too
+  }
+}
+
+// Only files of exactly the temporary pattern of a save, of a process that no longer runs, are
+// removed at the start.
+TEST_F(SaveRun, LeftoversOfEarlierSavesAreRemoved) {
+  const std::string gone = "4194305";  // above any process number Linux hands out
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Lumivex.prefs." + gone + "-0.tmp", true},
+      {"Lumivex.scores." + gone + "-17.tmp", true},
+      {"Lumivex.prefs." + std::to_string(getpid()) + "-0.tmp", false},  // its writer still runs
+      {"Lumivex.prefs.tmp", false},
+      {"Lumivex.prefs." + gone + "-x.tmp", false},
+      {"Lumivex.scores." + gone + "-1.tmp.keep", false},
+      {"Lumivex.log." + gone + "-1.tmp", false},
+      {"lumivex.prefs." + gone + "-1.tmp", false},
+  };
+  PlayerFiles();
+  for (const Case& c : cases) WriteAll(UserDir() / c.name, "mine");
+  fs::create_directories(UserDir() / ("Lumivex.scores." + gone + "-2.tmp"));
+  RunResult r = RunWith(EscapeOnTheMenu);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(UserDir() / c.name), !c.removed) << c.name;
+    if (!c.removed) EXPECT_EQ(ReadAll(UserDir() / c.name), "mine") << c.name;
+  }
+  EXPECT_TRUE(fs::is_directory(UserDir() / ("Lumivex.scores." + gone + "-2.tmp")));
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+}
+
+// A hang-up, a termination or an interrupt ends the game as closing its window does: both files
+// saved, the temporary folder removed. Signals sent together, as a session's end sends them, are
+// one ending and lose no save (a person asking again later ends the game at once: see
+// tests/system_services.cpp).
+TEST_F(SaveRun, EndingSignals) {
+  struct Case {
+    const char* name;
+    std::vector<int> sigs;
+  };
+  const Case cases[] = {
+      {"SIGHUP", {SIGHUP}},
+      {"SIGTERM", {SIGTERM}},
+      {"SIGINT", {SIGINT}},
+      {"two SIGHUP", {SIGHUP, SIGHUP}},
+      {"SIGTERM and SIGHUP together", {SIGTERM, SIGHUP}},
+      {"all three together", {SIGINT, SIGTERM, SIGHUP}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    PlayerFiles();
+    WriteAll(UserDir() / "Lumivex.prefs", PrefsText({.music = 0}));
+    const pid_t pid = Start("100000 limit\n");
+    // Once the temporary folder exists, the game has reached its languages step and owns the signals.
+    auto tempFolder = [&] {
+      for (const std::string& n : OtherEntries(root, {}))
+        if (n.rfind("lumivex-", 0) == 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 3000 && !tempFolder(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(tempFolder());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int sig : c.sigs) kill(pid, sig);
+    RunResult r = Finish(pid);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), PrefsText({.music = 0, .saved = true}));
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    ExpectNoTempFolder();
+  }
+}
+
+// The permission bits a new file of the game's gets.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Read-only is the mode, and a run as root with the player's HOME (as su or sudo -E leave it)
+// keeps the player's files and folders the player's, so the player's own next game still saves.
+TEST_F(SaveRun, ARootRunKeepsThePlayersFiles) {
+  if (geteuid() != 0) SKIP_SAVE_TEST("a run as root needs root");
+  struct Case {
+    const char* name;
+    bool folder;   // the save folder is there before the root run
+    mode_t files;  // the mode of the player's two files before it; 0: no files
+  };
+  const Case cases[] = {
+      {"read-only files", true, 0444},     {"the player's files", true, 0644}, {"private files", true, 0600},
+      {"no files yet", true, 0},           {"no save folder yet", false, 0},
+  };
+  const std::string before = PrefsText({.music = 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(xdg);
+    fs::create_directories(c.folder ? UserDir() : xdg);
+    if (c.files != 0) {
+      WriteAll(UserDir() / "Lumivex.prefs", before);
+      WriteAll(UserDir() / "Lumivex.scores", ScoreBytes(PlayerScores));
+    }
+    std::vector<std::string> asPlayer;
+    if (!RunAsOrdinaryUser(root, asPlayer)) SKIP_SAVE_TEST("setpriv is needed to run the game as the player");
+    for (const char* f : {"Lumivex.prefs", "Lumivex.scores"})
+      if (c.files != 0) chmod((UserDir() / f).c_str(), c.files);
+    // A read-only file must not even be replaced by the same bytes: it stays the same file.
+    auto inode = [&](const char* f) {
+      struct stat st {};
+      ::stat((UserDir() / f).c_str(), &st);
+      return std::make_pair(st.st_ino, st.st_mtim.tv_nsec + 1000000000L * st.st_mtim.tv_sec);
+    };
+    const auto prefsBefore = inode("Lumivex.prefs"), scoresBefore = inode("Lumivex.scores");
+    prefix.clear();
+    RunResult r = RunWith(EscapeOnTheMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const bool readOnly = c.files == 0444;
+    if (readOnly) {
+      EXPECT_EQ(inode("Lumivex.prefs"), prefsBefore);
+      EXPECT_EQ(inode("Lumivex.scores"), scoresBefore);
+    }
+    const mode_t mode = c.files != 0 ? c.files : NewFileMode();
+    const std::string prefs = readOnly ? before : c.files != 0 ? PrefsText({.music = 0, .saved = true}) : DefaultPrefs;
+    const std::string scores = c.files != 0 ? ScoreBytes(PlayerScores) : std::string(36, '\0');
+    EXPECT_EQ(Facts(UserDir() / "Lumivex.prefs"), PlayersFile(prefs, mode));
+    EXPECT_EQ(Facts(UserDir() / "Lumivex.scores"), PlayersFile(scores, mode));
+    EXPECT_EQ(Facts(UserDir()).uid, Player);
+    EXPECT_EQ(Facts(UserDir().parent_path()).uid, Player);
+    if (readOnly) EXPECT_NE(r.err.find("Lumivex.prefs could not be saved"), std::string::npos) << r.err;
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    ExpectNoTempFolder();
+    if (readOnly) continue;
+    // The player's own game afterwards saves its change.
+    WriteAll(UserDir() / "Lumivex.prefs", PrefsText({.volume = 40}));
+    prefix = asPlayer;
+    r = RunWith(EscapeOnTheMenu);
+    prefix.clear();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Facts(UserDir() / "Lumivex.prefs"), PlayersFile(PrefsText({.volume = 40, .saved = true}), mode));
+    EXPECT_EQ(Facts(UserDir() / "Lumivex.scores"), PlayersFile(scores, mode));
+    ExpectNoTempFolder();
+  }
+}
+
+// Two games on one save folder: a game that read the scores before another one saved a new best
+// keeps that best when it saves; the preferences are the last writer's.
+TEST_F(SaveRun, TwoGamesOnOneFolderKeepEveryBest) {
+  Prefs(ScreenWindowed, 1, 1, 100);
+  int scores[4][4];
+  std::copy(&PlayerScores[0][0], &PlayerScores[0][0] + 16, &scores[0][0]);
+  scores[ModeNormal][SizeSmall] = 0;
+  WriteAll(game / "Lumivex.scores", ScoreBytes(scores));
+  const Geometry g = Layout();
+  // A stays on its menu, with the scores it read at its start, until it is ended.
+  const pid_t a = Start("1000000 limit\n", {}, {{"LUMIVEX_SOUND_TRACE", (root / "trace-a.txt").string()}});
+  for (int i = 0; i < 6000 && ReadAll(root / "trace-a.txt").find("op=play") == std::string::npos; i++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::vector<std::string> tempA = OtherEntries(root, {"game", "xdg", "home", "script.txt", "stderr.txt", "trace-a.txt"});
+  ASSERT_EQ(tempA.size(), 1u) << "A's temporary folder, once A plays its menu music";
+  // B plays a normal game on the small board to its end (a new best), then QUIT, YES.
+  Script b;
+  b.Click(g.MainItem(1));
+  b.Click(g.SizeOrModeItem(2));
+  b.Click(g.SizeOrModeItem(1));
+  PlayToTheEnd(b, g);
+  b.Click(g.GameOverItem(2));
+  b.Click(g.MainItem(6));
+  b.Click(g.YesNo(true, false));
+  const RunResult rb = RunWith(b.Text(b.frame + 300), {}, {{"LUMIVEX_RANDOM_SEED", "20240305"}});
+  ASSERT_EQ(rb.status, 0) << rb.err;
+  const std::string afterB = ReadAll(game / "Lumivex.scores");
+  ASSERT_GT(ScoreAt(afterB, ModeNormal, SizeSmall), 0) << "B set no best";
+  EXPECT_TRUE(fs::is_directory(root / tempA[0])) << "B's start removed the temporary folder of a game that runs";
+  kill(a, SIGTERM);
+  const RunResult ra = Finish(a);
+  EXPECT_EQ(ra.status, 0) << ra.err;
+  EXPECT_EQ(ReadAll(game / "Lumivex.scores"), afterB);
+  EXPECT_EQ(ReadAll(game / "Lumivex.prefs"), PrefsText({.screen = ScreenWindowed, .saved = true}));
+  ExpectNoTempFolder();
+}
+
+// A file too large to be the game's, or without end (a /proc entry, whose size reads as 0), in
+// every place the game reads from: the game starts and ends as usual, reads each only up to its
+// limit and leaves it as it is. The game runs with its memory capped, so a read without end fails
+// the case, not the machine.
+TEST_F(SaveRun, FilesTooLargeOrWithoutEndUnderAMemoryCap) {
+  if (!kAddressSanitizer && !fs::exists("/usr/bin/prlimit")) SKIP_SAVE_TEST("prlimit is needed to cap the game's memory");
+  const fs::path endless = "/proc/self/pagemap";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& user, const fs::path& game)> plant;
+    int status;
+    const char* err;  // what stderr must say, or nullptr
+  };
+  const Case cases[] = {
+      {"a 2 GiB sparse Lumivex.prefs",
+       [](const fs::path& user, const fs::path&) {
+         WriteAll(user / "Lumivex.prefs", "");
+         fs::resize_file(user / "Lumivex.prefs", uintmax_t(2) << 30);
+       },
+       0, "Lumivex.prefs could not be saved (it is too large"},
+      {"Lumivex.prefs linked to /proc", [&](const fs::path& user, const fs::path&) { fs::create_symlink(endless, user / "Lumivex.prefs"); }, 0,
+       nullptr},
+      {"a language folder with nl_NL.language linked to /proc",
+       [&](const fs::path&, const fs::path& game) {
+         fs::remove(game / "Lumivex.languages");
+         fs::create_directories(game / "Lumivex.languages");
+         fs::copy(fs::path(Env("LUMIVEX_SOURCE_DIR")) / "data/languages/en_GB.language", game / "Lumivex.languages");
+         fs::create_symlink(endless, game / "Lumivex.languages" / "nl_NL.language");
+       },
+       0, nullptr},
+      {"Lumivex.pointer linked to /proc",
+       [&](const fs::path&, const fs::path& game) {
+         fs::remove(game / "Lumivex.pointer");
+         fs::create_symlink(endless, game / "Lumivex.pointer");
+       },
+       0, nullptr},
+      {"the input script linked to /proc", [](const fs::path&, const fs::path&) {}, 2, ": cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    for (const char* f : GameFiles) {
+      fs::remove_all(game / f);
+      fs::copy(fs::path(SourceGameDir()) / f, game / f);
+    }
+    PlayerFiles();
+    c.plant(UserDir(), game);
+    std::map<std::string, std::string> extra;
+    if (c.status == 2) extra["LUMIVEX_INPUT_SCRIPT"] = endless.string();
+    if (kAddressSanitizer) {
+      extra["ASAN_OPTIONS"] = Env("ASAN_OPTIONS") + ":hard_rss_limit_mb=2048";
+    } else {
+      prefix = {"/usr/bin/prlimit", "--as=" + std::to_string(uint64_t(3) << 30)};
+    }
+    const RunResult r = RunWith(EscapeOnTheMenu, {}, extra);
+    prefix.clear();
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+    struct stat st {};
+    if (::lstat((UserDir() / "Lumivex.prefs").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > (1 << 20)) {
+      EXPECT_EQ(st.st_size, off_t(2) << 30);
+      EXPECT_EQ(st.st_blocks, 0) << "the oversized file was written";
+    } else if (c.status == 0) {
+      EXPECT_EQ(Facts(UserDir() / "Lumivex.prefs").bytes,
+                S_ISLNK(st.st_mode) ? "link to " + endless.string() : DefaultPrefs);
+    }
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+  }
+}
+
+// The in-place save (a save folder the player may not write to) killed at each of its steps: the
+// player's files are always the old bytes, or the new bytes followed by the spaces that pad them
+// to the old length, never new bytes before an old tail; the next game saves them whole.
+TEST_F(SaveRun, AnInPlaceSaveKilledAtEachStep) {
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to kill the game at a chosen step");
+  const std::string newPrefs = PrefsWith(1), newScores = ScoreBytes(PlayerScores);
+  const std::string oldPrefs = newPrefs + "; " + std::string(300, 'o') + "\r\n", oldScores = newScores + std::string(20, 'x');
+  const std::string paddedPrefs = newPrefs + std::string(oldPrefs.size() - newPrefs.size(), ' ');
+  const std::string paddedScores = newScores + std::string(20, ' ');
+  struct Case {
+    const char* name;
+    const char* file;  // the file whose system calls count
+    const char* inject;
+    std::string prefs, scores;  // after the kill
+  };
+  const Case cases[] = {
+      {"the preferences, before their write", "Lumivex.prefs", "pwrite64:when=1", oldPrefs, oldScores},
+      {"the preferences, after their write", "Lumivex.prefs", "fsync:when=1", paddedPrefs, oldScores},
+      {"the preferences, at their cut", "Lumivex.prefs", "ftruncate:when=1", paddedPrefs, oldScores},
+      {"the preferences, after their cut", "Lumivex.prefs", "fsync:when=2", newPrefs, oldScores},
+      {"the scores, after their write", "Lumivex.scores", "fsync:when=1", newPrefs, paddedScores},
+      {"the scores, at their cut", "Lumivex.scores", "ftruncate:when=1", newPrefs, paddedScores},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chmod(game.c_str(), 0755);
+    WriteAll(game / "Lumivex.prefs", oldPrefs);
+    WriteAll(game / "Lumivex.scores", oldScores);
+    std::vector<std::string> asPlayer;
+    if (!RunAsOrdinaryUser(root, asPlayer)) SKIP_SAVE_TEST("setpriv is needed to run the game as a user bound by a folder's mode");
+    for (const char* f : {"Lumivex.prefs", "Lumivex.scores"}) chmod((game / f).c_str(), 0644);
+    chmod(game.c_str(), 0555);
+    prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P", (game / c.file).string(),
+              "-e", "trace=pwrite64,fsync,ftruncate", "-e", std::string("inject=") + c.inject + ":signal=SIGKILL"};
+    prefix.insert(prefix.end(), asPlayer.begin(), asPlayer.end());
+    RunWith(EscapeOnTheMenu);
+    EXPECT_EQ(Facts(game / "Lumivex.prefs"), PlayersFile(c.prefs, 0644));
+    EXPECT_EQ(Facts(game / "Lumivex.scores"), PlayersFile(c.scores, 0644));
+    prefix = asPlayer;
+    const RunResult r = RunWith(EscapeOnTheMenu);
+    prefix.clear();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Facts(game / "Lumivex.prefs"), PlayersFile(newPrefs, 0644));
+    EXPECT_EQ(Facts(game / "Lumivex.scores"), PlayersFile(newScores, 0644));
+  }
+  chmod(game.c_str(), 0755);
+}
+
+// What a killed run leaves is removed at the next start: the temporary file of a save through a
+// link (beside the link's target), a screenshot's temporary file and the run's temporary folder.
+// A save through a link keeps the link and writes the file it names.
+TEST_F(SaveRun, LeftoversOfAKilledRunGoAtTheNextStart) {
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to kill the game at a chosen step");
+  const fs::path elsewhere = root / "elsewhere";
+  struct Case {
+    const char* name;
+    const char* script;
+    int rename;              // the rename the kill comes at
+    const char* leftover;    // the start of the leftover's name
+    bool inElsewhere;        // beside the links' targets, else in the save folder
+  };
+  const Case cases[] = {
+      {"the preferences through a link", EscapeOnTheMenu, 1, "real.prefs.", true},
+      {"the scores through a link", EscapeOnTheMenu, 2, "real.scores.", true},
+      {"a screenshot", "300 key F2\n400 limit\n", 1, "Lumivex ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    fs::create_directories(UserDir());
+    WriteAll(elsewhere / "real.prefs", PrefsText({.music = 0}));
+    WriteAll(elsewhere / "real.scores", ScoreBytes(PlayerScores));
+    fs::create_symlink(elsewhere / "real.prefs", UserDir() / "Lumivex.prefs");
+    fs::create_symlink(elsewhere / "real.scores", UserDir() / "Lumivex.scores");
+    prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename",
+              "-e", "inject=rename:signal=SIGKILL:when=" + std::to_string(c.rename)};
+    RunWith(c.script);
+    prefix.clear();
+    const fs::path leftovers = c.inElsewhere ? elsewhere : UserDir();
+    const std::vector<std::string> left = OtherEntries(leftovers, {"real.prefs", "real.scores", "Lumivex.prefs", "Lumivex.scores"});
+    ASSERT_EQ(left.size(), 1u) << "the killed save's temporary file";
+    EXPECT_EQ(left[0].rfind(c.leftover, 0), 0u) << left[0];
+    const std::vector<std::string> temp = OtherEntries(root, {"game", "xdg", "home", "elsewhere", "script.txt", "stderr.txt"});
+    ASSERT_EQ(temp.size(), 1u) << "the killed run's temporary folder";
+    RunResult r = RunWith(EscapeOnTheMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Facts(UserDir() / "Lumivex.prefs").bytes, "link to " + (elsewhere / "real.prefs").string());
+    EXPECT_EQ(Facts(UserDir() / "Lumivex.scores").bytes, "link to " + (elsewhere / "real.scores").string());
+    EXPECT_EQ(ReadAll(elsewhere / "real.prefs"), PrefsText({.music = 0, .saved = true}));
+    EXPECT_EQ(ReadAll(elsewhere / "real.scores"), ScoreBytes(PlayerScores));
+    EXPECT_EQ(OtherEntries(elsewhere, {"real.prefs", "real.scores"}), std::vector<std::string>{});
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+    ExpectNoTempFolder();
+  }
+}
+
+// A fatal end with stderr a pipe nobody reads: the box's text is lost, the game is not; it ends
+// as a fatal end does, with its temporary folder gone and nothing saved.
+TEST_F(SaveRun, AClosedStderrNeverEndsTheGame) {
+  PlayerFiles();
+  prefix = {"/bin/sh", "-c", "{ \"$0\" \"$@\" 2>&1; echo $? > \"$LUMIVEX_TEST_STATUS\"; } | true"};
+  const RunResult r = RunWith(EscapeOnTheMenu, {}, {{"LUMIVEX_FAIL_INIT", "sound"}, {"LUMIVEX_TEST_STATUS", (root / "status").string()}});
+  prefix.clear();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadAll(root / "status"), "0\n") << "141 is the end SIGPIPE gives";
+  EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+  EXPECT_FALSE(fs::exists(UserDir() / "Lumivex.prefs"));
+  ExpectNoTempFolder();
+}
+
+// A link at every name the log may take in the next half minute: the log is never written
+// through one, and two games started together write two logs beside them.
+TEST_F(SaveRun, TheLogNeverFollowsALinkAndTwoGamesWriteTwoLogs) {
+  PlayerFiles();
+  WriteAll(root / "outside.txt", "the player's file");
+  const int64_t now = GetCurrentDate();
+  std::vector<std::string> links;
+  for (int k = -1; k < 30; k++) {
+    links.push_back("Log " + FormatDateText(LogStampMask, now + k) + ".log");
+    fs::create_symlink(root / "outside.txt", UserDir() / links.back());
+  }
+  const pid_t a = Start(EscapeOnTheMenu, {"/LOG"});
+  const pid_t b = Start(EscapeOnTheMenu, {"/LOG"});
+  EXPECT_EQ(Finish(a).status, 0);
+  EXPECT_EQ(Finish(b).status, 0);
+  EXPECT_EQ(ReadAll(root / "outside.txt"), "the player's file");
+  for (const std::string& l : links) EXPECT_TRUE(fs::is_symlink(UserDir() / l)) << l;
+  links.insert(links.end(), {"Lumivex.prefs", "Lumivex.scores"});
+  const std::vector<std::string> logs = OtherEntries(UserDir(), links);
+  ASSERT_EQ(logs.size(), 2u);
+  for (const std::string& l : logs) {
+    EXPECT_TRUE(l.ends_with("-2.log") || l.ends_with("-3.log")) << l;
+    EXPECT_EQ(ReadAll(UserDir() / l).rfind("Lumivex\r\n", 0), 0u) << l;
+  }
+}
+
+// Without a usable TMPDIR (missing, a file, full) the game makes its temporary folder under the
+// save folder: it starts with its texts, saves as usual and leaves no folder anywhere.
+TEST_F(SaveRun, WithoutAUsableTmpdirTheGameUsesTheSaveFolder) {
+  struct Case {
+    const char* name;
+    const char* tmpdir;  // under the test's folder
+    bool full;           // a 64 KiB file system of the game's own mount namespace
+  };
+  const Case cases[] = {{"TMPDIR missing", "missing", false}, {"TMPDIR a file", "a-file", false}, {"TMPDIR full", "full", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    PlayerFiles();
+    WriteAll(root / "a-file", "x");
+    fs::create_directories(root / "full");
+    if (c.full) {
+      if (geteuid() != 0 || !fs::exists("/usr/bin/unshare")) SKIP_SAVE_TEST("a full file system of its own needs root and unshare");
+      prefix = {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                "mount -t tmpfs -o size=64k tmpfs \"$TMPDIR\" && exec \"$0\" \"$@\""};
+    }
+    const RunResult r = RunWith(EscapeOnTheMenu, {}, {{"TMPDIR", (root / c.tmpdir).string()}});
+    prefix.clear();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("MessageBox"), std::string::npos) << r.err;
+    ExpectSavedWhole();
+    ExpectNoTempFolder(UserDir());
+    EXPECT_TRUE(fs::is_empty(root / "full"));
+  }
+}
+
+}  // namespace
