@@ -31,26 +31,16 @@ target_link_libraries(lumivex-sounds PRIVATE PkgConfig::VORBISENC PkgConfig::LUM
 add_executable(lumivex-zip tools/assets/zip_main.cpp)
 target_link_libraries(lumivex-zip PRIVATE PkgConfig::ARCHIVE)
 
-# Every picture entry of the data pack, in the order the game loads them.
-set(LUMIVEX_PICTURES shadow.png pointer.png logo.png credits.png quit.png mainmenu.png settings.png)
-foreach(k 00 01 02 03 04 05 06 07 08 09 10 11)
-  list(APPEND LUMIVEX_PICTURES s${k}.png)
+# Every picture entry of the data pack, from the game's own list of them (game/picture_list.h):
+# each quoted ".png" name on a line of its own, in the order written.
+set(LUMIVEX_PICTURE_LIST ${PROJECT_SOURCE_DIR}/game/picture_list.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMIVEX_PICTURE_LIST})
+file(STRINGS ${LUMIVEX_PICTURE_LIST} picture_lines REGEX "^ *\"[^\"]+\\.png\",$")
+set(LUMIVEX_PICTURES)
+foreach(line ${picture_lines})
+  string(REGEX REPLACE "^ *\"([^\"]+)\",$" "\\1" name "${line}")
+  list(APPEND LUMIVEX_PICTURES "${name}")
 endforeach()
-set(LUMIVEX_SHAPE_NUMBERS 01 02 03 04 05 06 07 08 09 10 11)
-foreach(k ${LUMIVEX_SHAPE_NUMBERS})
-  list(APPEND LUMIVEX_PICTURES ${k}.png)
-endforeach()
-foreach(k ${LUMIVEX_SHAPE_NUMBERS})
-  list(APPEND LUMIVEX_PICTURES shape${k}.png)
-endforeach()
-foreach(k ${LUMIVEX_SHAPE_NUMBERS})
-  list(APPEND LUMIVEX_PICTURES "gui_shape ${k}.png")
-endforeach()
-list(APPEND LUMIVEX_PICTURES menu_template.png settings_template.png credits_template.png
-  frame_left.png frame_right.png frame_top.png frame_bottom.png
-  decor_top_left.png decor_top_right.png decor_bottom_left.png decor_bottom_right.png
-  gui_complex_left.png gui_complex_right.png gui_quit.png gui_quit_active.png
-  vdr_3x2.png vdr_4x3.png vdr_5x4.png vdr_16x9.png vdr_16x10.png vdr_17x9.png)
 set(LUMIVEX_LANGUAGES en_GB de_DE fr_FR nl_NL)
 
 set(picture_outputs ${LUMIVEX_DATA_STAGE}/Lumivex.pointer)

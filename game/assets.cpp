@@ -3,14 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <iterator>
 #include <vector>
 
 #include "game/background.h"
 #include "game/colours.h"
 #include "game/fonts.h"
 #include "game/log.h"
+#include "game/picture_list.h"
+#include "game/screen_table.h"
 #include "game/program_end.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -21,6 +22,7 @@
 #include "platform/screen/cursor.h"
 #include "platform/screen/draw.h"
 #include "platform/core/file.h"
+#include "platform/core/thread.h"
 #include "platform/screen/font.h"
 #include "platform/screen/image.h"
 #include "platform/pack/pack.h"
@@ -75,24 +77,15 @@ static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + IntToString(n
 
 // --- Pictures decoded ahead ---
 // Decoding the pictures is most of the screen set-up's time, so worker threads decode them while
-// the sounds load and the screen opens. Pass 3 still extracts and loads every picture in its turn,
+// the sounds load and the screen opens. LoadPictures still extracts and loads every picture in its turn,
 // and the load takes the finished picture of the same bytes, so its order, its log lines and its
 // failures stay as they are; what this reads or misses here changes nothing.
 static bool PicturesAhead = false;
 
-// Every picture entry of pass 3, in its order, the splash of an aspect class first.
+// Every picture the picture pass loads, in its order: the splash of an aspect class first.
 static std::vector<std::string> PictureEntries(int aspectCode) {
-  std::vector<std::string> names = {SplashEntryForAspect(aspectCode), "shadow.png", "pointer.png", "logo.png",
-                                    "credits.png", "quit.png", "mainmenu.png", "settings.png"};
-  for (int i = 0; i <= ShapeCount; i++) names.push_back("s" + TwoDigits(i) + ".png");
-  for (int k = 1; k <= ShapeCount; k++) names.push_back(TwoDigits(k) + ".png");
-  for (int k = 1; k <= ShapeCount; k++) names.push_back("shape" + TwoDigits(k) + ".png");
-  for (int k = 1; k <= ShapeCount; k++) names.push_back("gui_shape " + TwoDigits(k) + ".png");
-  for (const char* n : {"menu_template.png", "settings_template.png", "credits_template.png", "frame_left.png",
-                        "frame_right.png", "frame_top.png", "frame_bottom.png", "decor_top_left.png",
-                        "decor_top_right.png", "decor_bottom_left.png", "decor_bottom_right.png",
-                        "gui_complex_left.png", "gui_complex_right.png", "gui_quit.png", "gui_quit_active.png"})
-    names.push_back(n);
+  std::vector<std::string> names = {SplashEntryForAspect(aspectCode)};
+  names.insert(names.end(), std::begin(PictureNames), std::end(PictureNames));
   return names;
 }
 
@@ -122,7 +115,7 @@ static void EndPicturesAhead() {
   PicturesAhead = false;
 }
 
-// --- Pack passes 1 and 2 ---
+// --- The font and the sounds ---
 
 struct SoundEntry {
   int sound;
@@ -173,11 +166,11 @@ void LoadFontAndStartSounds() {
   StartSoundsAhead();
 }
 
-// --- Pack pass 2 on a thread of its own ---
+// --- The sounds, on a thread of their own ---
 // The sounds are extracted and decoded through a reader of their own while the screen opens and the
 // pictures load; the log holds its lines meanwhile, and when the work is joined its lines (or its
 // failure) come first, as if it had run in its turn.
-static std::thread SoundsWorker;
+static int SoundsWorker = 0;           // the worker's thread number until it is waited for
 static int SoundsLoaded = 0;          // entries of SoundLoadOrder loaded, in order
 static bool SoundsPackFailed = false;  // the pack could not be opened
 static int LastSoundSize = 0;
@@ -198,8 +191,11 @@ static void LoadSoundsInTurn() {
   }
 }
 
+static void LoadSoundsOnThread(int) { LoadSoundsInTurn(); }
+
 static void FinishSoundsAhead() {
-  if (SoundsWorker.joinable()) SoundsWorker.join();
+  if (SoundsWorker != 0) WaitThread(SoundsWorker, -1);
+  SoundsWorker = 0;
   if (SoundsPackFailed) Fail("music and sfx");
   for (int i = 0; i < SoundsLoaded; i++) LogAssetOk(SoundLoadOrder[i].entry);
   UnpackedSize = LastSoundSize;
@@ -209,27 +205,23 @@ static void FinishSoundsAhead() {
 void StartSoundsAhead() {
   SoundsLoaded = 0;
   SoundsPackFailed = false;
-  try {
-    SoundsWorker = std::thread(LoadSoundsInTurn);
-  } catch (const std::system_error&) {
-    LoadSoundsInTurn();  // no thread to be had: in turn, here
-  }
+  SoundsWorker = StartThread(LoadSoundsOnThread, 0);
+  if (SoundsWorker == 0) LoadSoundsInTurn();  // no thread to be had: in turn, here
   HoldLog(FinishSoundsAhead);
 }
 
-// --- Pack pass 3 ---
+// --- The pictures ---
 
 const char* SplashEntryForAspect(int aspectCode) {
   switch (aspectCode) {
-    case Aspect3x2: return "vdr_3x2.png";
-    case Aspect4x3: return "vdr_4x3.png";
-    case Aspect5x4: return "vdr_5x4.png";
-    case Aspect16x9: return "vdr_16x9.png";
-    case Aspect16x10: return "vdr_16x10.png";
-    case Aspect17x9: return "vdr_17x9.png";
-    // The wide class has no picture of its own; it shares the 16:9 one, scaled to the width.
-    case Aspect21x9: return "vdr_16x9.png";
-    default: return "vdr_16x9.png";
+    case Aspect3x2: return SplashNames[0];
+    case Aspect4x3: return SplashNames[1];
+    case Aspect5x4: return SplashNames[2];
+    case Aspect16x10: return SplashNames[4];
+    case Aspect17x9: return SplashNames[5];
+    // The wide class has no picture of its own; it shares the 16:9 one, scaled to the width, and
+    // so does any other class.
+    default: return SplashNames[3];
   }
 }
 
@@ -294,6 +286,17 @@ static void CopyWithSize(int from, int to, int width, int height) {
   SetSpriteDisplaySize(to, width, height);
 }
 
+// The first copies of a panel template: the panel of every screen whose record names it, each
+// panel once (the two questions share theirs). The builders make their own copies anew.
+static void CopyToPanels(int panelTemplate) {
+  for (int state = 0; state < MenuScreenCount; state++) {
+    const MenuScreen& s = MenuScreenOf(state);
+    bool first = true;
+    for (int earlier = 0; earlier < state; earlier++) first = first && MenuScreenOf(earlier).Panel != s.Panel;
+    if (s.Template == panelTemplate && first) CopySpriteTo(panelTemplate, s.Panel, SpriteAlphaBlending);
+  }
+}
+
 void LoadPictures() {
   const int W = ScreenWidth;
   const int H = ScreenHeight;
@@ -317,18 +320,11 @@ void LoadPictures() {
       SetSpriteDisplaySize(SpriteLogo, (W / 100) * 50, static_cast<int>(std::lround(ScaledHeightF)));
     }
   }
-  if (LoadPicture(SpriteCreditsTemplate, "credits.png", "credits.png", true)) {
-    CopySpriteTo(SpriteCreditsTemplate, SpriteCreditsPanel, SpriteAlphaBlending);
-    CopySpriteTo(SpriteCreditsTemplate, SpriteHelpPanel, SpriteAlphaBlending);
-  }
-  if (LoadPicture(SpriteSquareTemplate, "quit.png", "quit.png", true)) {
-    for (int copy : {SpriteYesNoPanel, SpriteGameOverPanel, SpritePausePanel, SpriteSizePanel, SpriteModePanel})
-      CopySpriteTo(SpriteSquareTemplate, copy, SpriteAlphaBlending);
-  }
-  if (LoadPicture(SpriteMainTemplate, "mainmenu.png", "mainmenu.png", true))
-    CopySpriteTo(SpriteMainTemplate, SpriteMainPanel, SpriteAlphaBlending);
+  if (LoadPicture(SpriteCreditsTemplate, "credits.png", "credits.png", true)) CopyToPanels(SpriteCreditsTemplate);
+  if (LoadPicture(SpriteSquareTemplate, "quit.png", "quit.png", true)) CopyToPanels(SpriteSquareTemplate);
+  if (LoadPicture(SpriteMainTemplate, "mainmenu.png", "mainmenu.png", true)) CopyToPanels(SpriteMainTemplate);
   if (LoadPicture(SpriteSettingsTemplate, "settings.png", "settings.png", true))
-    CopySpriteTo(SpriteSettingsTemplate, SpriteSettingsPanel, SpriteAlphaBlending);
+    CopyToPanels(SpriteSettingsTemplate);
 
   for (int i = 0; i <= ShapeCount; i++) {
     GemSprites[i] = LoadPicture(-1, "s" + TwoDigits(i) + ".png", "gems", true);

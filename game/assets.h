@@ -20,16 +20,18 @@ extern int UnpackedSize;
 extern float ScaledHeightF;
 
 // --- Steps of the screen set-up (start-up; the re-open runs LoadPictures..FinishScreenSetup) ---
-// Pack passes 1 and 2, the sounds on a thread of their own: the log is held until EndLogHold, which
+// The font, then the sounds on a thread of their own: the log is held until EndLogHold, which
 // waits for them and writes their lines first (or ends the program on their failure).
 void LoadFontAndStartSounds();
 void StartSoundsAhead();
-// Pack passes 1 and 2: the font's faces copied and registered, and the eight sounds decoded.
+// The font and the sounds in turn: the font's faces copied and registered, and the eight sounds
+// decoded.
 void LoadFontAndSounds();
-// Pack pass 3: the splash for AspectCode into sprite 2 and every picture with its copies and
-// display sizes.
+// The pictures (game/picture_list.h): the splash for AspectCode into SpriteSplash and every other
+// picture with its copies and display sizes.
 void LoadPictures();
-// Sprites 5 and 97 to 100, and the logo's position (LogoX, LogoY, LogoStep, LogoBottom).
+// The drawn sprites (SpriteGradient, SpriteEmptySlot, SpriteBarBack and the bar's SpriteModeLabel,
+// SpriteScoreBox and SpriteBestBox), and the logo's position (LogoX, LogoY, LogoStep, LogoBottom).
 void MakeGeneratedSprites();
 // The 22 fonts.
 void CreateFonts();

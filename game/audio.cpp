@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/log.h"
+#include "game/screen_table.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/sounds.h"
@@ -28,6 +29,8 @@ int PlaySfx(int sound, int volume) {
   return PlaySoundChannel(sound, PlayEffect, volume);
 }
 
+// No fade-out: the playback stops at once, so a track started next in the same pass never plays
+// beside the one it replaces.
 int StopMusicFade(int sound, int channel) {
   StopSoundChannel(sound, channel);
   return 0;
@@ -51,8 +54,8 @@ void ResumeMusic() {
     if (GetSoundStatus(track, MusicChannel) == StatusPaused) ResumeSoundChannel(track, MusicChannel);
 }
 
-// The track that belongs to the current screen state.
-static int StateTrack() { return GameState < StatePlay ? MusicMenu : MusicGame; }
+// The track that belongs to the current screen state, as its record says.
+static int StateTrack() { return MenuScreenOf(GameState).Music; }
 
 // Any non-zero MusicOn counts as on (a hand-edited preferences file may hold 2): treating only 1 as
 // on would start a second track beside the playing one and lose the handle of the first.

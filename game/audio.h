@@ -6,8 +6,11 @@
 extern int MusicChannel;
 
 // Plays effect `sound` as a new playback at `volume` while SoundsOn is not 0; its channel or 0.
+// Every caller passes MusicVolume: the settings keep one volume for the music and the effects
+// alike, so the volume keys set the level of the effects that follow as well.
 int PlaySfx(int sound, int volume);
-// Stops that playback at once (no fade, despite the name). Always 0.
+// Stops playback `channel` of `sound` at once: there is no fade-out, whatever the name the other
+// modules call it by says. Always 0.
 int StopMusicFade(int sound, int channel);
 // Starts `track` looping from its beginning at MusicVolume; MusicChannel takes the new playback.
 void StartMusic(int track);

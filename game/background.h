@@ -25,5 +25,5 @@ extern int BackgroundRowsReplaced;
 // count (width / tile + 1). Run at start-up and at every screen re-open.
 int BuildBackgroundTiles(int width, int height, int tile);
 // Moves every tile up one pixel; once the top row has passed -tile it is replaced by a new row
-// one tile below the bottom row. Run once per frame in the states 1 to 8.
+// one tile below the bottom row. Run once per frame from StateIntro to StateQuitMenu.
 void ScrollBackgroundTiles(int columns, int tile);

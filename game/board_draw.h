@@ -5,7 +5,7 @@
 // menus of states 10 to 12 are drawn over it by the frame step. Called by DrawFrame.
 void DrawBoardScreen();
 
-// Render a decimal number into the bottom bar's score box (sprite 99) or best-score box
-// (sprite 100). Called by StartNewGame and after each placement. Return 0.
+// Render a decimal number into the bottom bar's score box (SpriteScoreBox) or best-score box
+// (SpriteBestBox). Called by StartNewGame and after each placement. Return 0.
 int DrawScoreBox(int value);
 int DrawBestBox(int value);

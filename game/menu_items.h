@@ -41,6 +41,9 @@ constexpr int LayerMenu = 2;
 constexpr int LayerBoard = 3;
 
 // --- The record of one screen state ---
+// What a click on item n does (after the click sound), given n.
+using ItemAction = void (*)(int item);
+
 // Every pointer may be null: a state without items has no hover value, no hover procedure and no
 // panel; a null Click or Escape does nothing.
 struct MenuScreen {
@@ -49,7 +52,7 @@ struct MenuScreen {
   MenuItem* Items = nullptr;
   int ItemCount = 0;
   int Panel = 0;
-  const Box* PanelAt = nullptr;
+  Box* PanelAt = nullptr;
   // The hover value and the hover procedure that shows the items with item n highlighted.
   int32_t* Hover = nullptr;
   void (*ShowHover)(int n) = nullptr;
@@ -62,4 +65,24 @@ struct MenuScreen {
   void (*Escape)() = nullptr;
   // 0 on a screen where M and N are no commands (the settings screen has its own switches).
   int SoundKeys = 1;
+  // Items 1..ItemCount's click actions (element 0 unused); an item without one takes no click.
+  const ItemAction* Actions = nullptr;
+  // 1: after an item's action the hover value goes back to 0 (the main menu, which the intro's end
+  // shows without showing it afresh, and the two menus on the way to a game).
+  int ClickClearsHover = 0;
+
+  // --- Its pictures and its music (read by the front end) ---
+  // The builder of the panel, its item pictures, its position and its items' boxes; null for a
+  // screen without a panel of its own. Both yes/no questions name the one builder of their panel.
+  void (*Build)() = nullptr;
+  // The picture the panel is a copy of, and the item pictures ItemSprites .. ItemSprites +
+  // ItemSpriteCount - 1 (each normal n, highlighted n + 1) that the builder makes.
+  int Template = 0;
+  int ItemSprites = 0;
+  int ItemSpriteCount = 0;
+  // 1: nothing draws on the panel and its item pictures once built, so they are kept at their
+  // display size alone (not the game-over panel, drawn again at every game's end).
+  int KeepAtDisplaySize = 0;
+  // The music track that belongs to the screen.
+  int Music = 0;
 };

@@ -1,7 +1,9 @@
-// The screen table: each screen's click and Escape actions, then the one record per GameState that
-// the hover step, the drawing, the click, the keyboard and the main loop read.
+// The screen table: each screen's item actions and Escape action, then the one record per GameState
+// that the hover step, the drawing, the click, the keyboard, the main loop, the music and the
+// builders read.
 #include "game/menu_screens.h"
 
+#include <iterator>
 #include <string>
 
 #include "game/audio.h"
@@ -21,7 +23,17 @@
 
 // --- Shared by the clicks ---
 
+// At MusicVolume, the one volume of the music and the effects.
 static void Click() { PlaySfx(SfxClick, MusicVolume); }
+
+// A click on item `item` of `screen`: nothing for no item or an item without an action; else the
+// click sound, the item's action, and the hover value 0 where the record says so.
+static void ClickItem(const MenuScreen& screen, int item) {
+  if (screen.Actions == nullptr || item < 1 || item > screen.ItemCount || screen.Actions[item] == nullptr) return;
+  Click();
+  screen.Actions[item](item);
+  if (screen.ClickClearsHover != 0) *screen.Hover = 0;
+}
 
 // RESTART and RETRY play the same mode and size again while the game music goes on.
 static void RestartGame() {
@@ -50,87 +62,63 @@ static void LeaveGameOver() {
   ShowMenuAfresh(StateMainMenu);
 }
 
+// The normal end follows this pass: preferences and best scores are saved, nothing is asked.
+static void RequestQuit(int) { QuitRequested = 1; }
+static void MainMenuEscape() { RequestQuit(0); }
+
 // --- The main menu ---
 
-static void MainMenuClick(int, int) {
-  if (MainMenuHover < 1 || MainMenuHover > MainMenuItemCount) return;
-  Click();
-  switch (MainMenuHover) {
-    case 1: ShowMenuAfresh(StateModeMenu); break;
-    case 2:
-      // Mode first, then size: the draws are two separate calls in this order.
-      GameMode = RandomInRange(3, 1);
-      BoardSize = RandomInRange(3, 1);
-      StartGameFromMenu();
-      break;
-    case 3: EnterSettings(); break;
-    case 4: ShowMenuAfresh(StateHelp); break;
-    case 5: ShowMenuAfresh(StateCredits); break;
-    case 6: ShowMenuAfresh(StateQuitMenu); break;
-  }
-  // The intro's end shows the main menu without showing it afresh; this keeps that entry clean.
-  MainMenuHover = 0;
+static void OpenModeMenu(int) { ShowMenuAfresh(StateModeMenu); }
+static void OpenSettings(int) { EnterSettings(); }
+static void OpenHelp(int) { ShowMenuAfresh(StateHelp); }
+static void OpenCredits(int) { ShowMenuAfresh(StateCredits); }
+static void OpenQuitQuestion(int) { ShowMenuAfresh(StateQuitMenu); }
+static void BackToMainMenuItem(int) { ShowMenuAfresh(StateMainMenu); }
+
+static void QuickGame(int) {
+  // Mode first, then size: the draws are two separate calls in this order.
+  GameMode = RandomInRange(3, 1);
+  BoardSize = RandomInRange(3, 1);
+  StartGameFromMenu();
 }
 
-// The normal end follows this pass: preferences and best scores are saved, nothing is asked.
-static void MainMenuEscape() { QuitRequested = 1; }
+static const ItemAction MainMenuActions[MainMenuItemCount + 1] = {
+    nullptr, OpenModeMenu, QuickGame, OpenSettings, OpenHelp, OpenCredits, OpenQuitQuestion};
 
-// --- The game-mode and board-size menus ---
+// --- The game-mode and board-size menus: the first three items choose, the fourth goes back ---
 
-static void ModeMenuClick(int, int) {
-  if (ModeMenuHover < 1 || ModeMenuHover > ModeMenuItemCount) return;
-  Click();
-  if (ModeMenuHover <= 3) {
-    GameMode = ModeMenuHover;
-    ShowMenuAfresh(StateSizeMenu);
-  } else {
-    GameMode = 0;
-    ShowMenuAfresh(StateMainMenu);
-  }
-  ModeMenuHover = 0;
+static void ChooseMode(int item) {
+  GameMode = item;
+  ShowMenuAfresh(StateSizeMenu);
 }
 
-static void SizeMenuClick(int, int) {
-  if (SizeMenuHover < 1 || SizeMenuHover > SizeMenuItemCount) return;
-  Click();
-  if (SizeMenuHover <= 3) {
-    BoardSize = SizeMenuHover;
-    StartGameFromMenu();
-  } else {
-    BoardSize = 0;
-    ShowMenuAfresh(StateModeMenu);
-  }
-  SizeMenuHover = 0;
+static void ModeMenuBack(int) {
+  GameMode = 0;
+  ShowMenuAfresh(StateMainMenu);
 }
 
-static void SizeMenuEscape() {
+static void ChooseSize(int item) {
+  BoardSize = item;
+  StartGameFromMenu();
+}
+
+static void SizeMenuBack(int) {
   BoardSize = 0;
   ShowMenuAfresh(StateModeMenu);
 }
 
-// --- The help and credits pages: only exactly item 1 acts ---
+static void SizeMenuEscape() { SizeMenuBack(0); }
 
-static void BackPageClick(int hover) {
-  if (hover != 1) return;
-  Click();
-  ShowMenuAfresh(StateMainMenu);
-}
+static const ItemAction ModeMenuActions[ModeMenuItemCount + 1] = {nullptr, ChooseMode, ChooseMode, ChooseMode,
+                                                                  ModeMenuBack};
+static const ItemAction SizeMenuActions[SizeMenuItemCount + 1] = {nullptr, ChooseSize, ChooseSize, ChooseSize,
+                                                                  SizeMenuBack};
 
-static void HelpClick(int, int) { BackPageClick(HelpBackHover); }
-static void CreditsClick(int, int) { BackPageClick(CreditsBackHover); }
+// --- The help and credits pages, and the quit question ---
 
-// --- The quit question ---
-
-static void QuitMenuClick(int, int) {
-  if (QuitMenuHover == 1) {
-    Click();
-    // The pass goes on in this state; the loop ends after it and the normal end saves.
-    QuitRequested = 1;
-  } else if (QuitMenuHover == 2) {
-    Click();
-    ShowMenuAfresh(StateMainMenu);
-  }
-}
+static const ItemAction BackPageActions[BackItemCount + 1] = {nullptr, BackToMainMenuItem};
+// YES ends the game after this pass (the normal end saves); NO goes back to the main menu.
+static const ItemAction QuitMenuActions[YesNoItemCount + 1] = {nullptr, RequestQuit, BackToMainMenuItem};
 
 // --- The settings screen ---
 
@@ -154,29 +142,49 @@ static void NextLanguage() {
   EditLanguage = LanguageList[static_cast<size_t>(next)].Code;
 }
 
+// Each row's switch shows the edited value at once, with the row still highlighted.
+static void SwitchLanguage(int) {
+  NextLanguage();
+  HoverSettingsMenu(SettingsHover);
+}
+
+// Switched as 0 or 1 whatever a hand-edited file gave, so the row always shows what it does.
+static void SwitchMusic(int) {
+  EditMusicOn = EditMusicOn != 0 ? 0 : 1;
+  HoverSettingsMenu(SettingsHover);
+}
+
+static void SwitchSounds(int) {
+  EditSoundsOn = EditSoundsOn != 0 ? 0 : 1;
+  HoverSettingsMenu(SettingsHover);
+}
+
+// Full screen, window, borderless, full screen.
+static void SwitchScreenMode(int) {
+  EditGameScreen = EditGameScreen < 2 ? EditGameScreen + 1 : 0;
+  HoverSettingsMenu(SettingsHover);
+}
+
+static void SwitchResolution(int) {
+  EditResolution = EditResolution < ResolutionLast ? EditResolution + 1 : 0;
+  HoverSettingsMenu(SettingsHover);
+}
+
+static void SettingsOk(int) { ApplySettings(); }
+
+// The working copies stay behind: the next EnterSettings sets them from the live settings.
+static void SettingsCancel(int) {
+  SettingsHover = 0;
+  ShowMenuAfresh(StateMainMenu);
+}
+
+static const ItemAction SettingsActions[SettingsItemCount + 1] = {
+    nullptr, SwitchLanguage, SwitchMusic, SwitchSounds, SwitchScreenMode, SwitchResolution, SettingsOk, SettingsCancel};
+
 void SettingsClick() {
-  const int item = SettingsHover;
   // The grey resolution row takes no click (and plays no sound) outside the window mode.
-  const bool greyResolution = item == SettingsResolutionItem && EditGameScreen != ScreenWindowed;
-  if (item >= 1 && item <= SettingsItemCount && !greyResolution) {
-    Click();
-    switch (item) {
-      case SettingsLanguageItem: NextLanguage(); break;
-      // Switched as 0 or 1 whatever a hand-edited file gave, so the row always shows what it does.
-      case SettingsMusicItem: EditMusicOn = EditMusicOn != 0 ? 0 : 1; break;
-      case SettingsSoundsItem: EditSoundsOn = EditSoundsOn != 0 ? 0 : 1; break;
-      // Full screen, window, borderless, full screen.
-      case SettingsScreenModeItem: EditGameScreen = EditGameScreen < 2 ? EditGameScreen + 1 : 0; break;
-      case SettingsResolutionItem: EditResolution = EditResolution < ResolutionLast ? EditResolution + 1 : 0; break;
-      case SettingsOkItem: ApplySettings(); break;
-      case SettingsCancelItem:
-        // The working copies stay behind: the next EnterSettings sets them from the live settings.
-        SettingsHover = 0;
-        ShowMenuAfresh(StateMainMenu);
-        break;
-    }
-    if (item <= SettingsResolutionItem) HoverSettingsMenu(SettingsHover);
-  }
+  const bool greyResolution = SettingsHover == SettingsResolutionItem && EditGameScreen != ScreenWindowed;
+  if (!greyResolution) ClickItem(MenuScreenOf(StateSettings), SettingsHover);
   // A re-open into full screen has closed the window whose events were being read: the reading of
   // this pass ends here. In the other cases the screen already was full screen, where no window
   // events are read at all.
@@ -227,18 +235,12 @@ static void ResumeGame() {
   GameState = StatePlay;
 }
 
-static void PauseMenuClick(int, int) {
-  if (PauseMenuHover == 1) {
-    Click();
-    ResumeGame();
-  } else if (PauseMenuHover == 2) {
-    Click();
-    RestartGame();
-  } else if (PauseMenuHover == 3) {
-    Click();
-    ShowMenuAfresh(StateAbandonMenu);
-  }
-}
+static void ResumeItem(int) { ResumeGame(); }
+static void RestartItem(int) { RestartGame(); }
+static void OpenAbandonQuestion(int) { ShowMenuAfresh(StateAbandonMenu); }
+
+static const ItemAction PauseMenuActions[PauseMenuItemCount + 1] = {nullptr, ResumeItem, RestartItem,
+                                                                    OpenAbandonQuestion};
 
 // Escape resumes as RESUME does, and shows the menu's items plain for its next visit.
 static void PauseMenuEscape() {
@@ -247,77 +249,102 @@ static void PauseMenuEscape() {
   GameState = StatePlay;
 }
 
-static void AbandonMenuClick(int, int) {
-  if (AbandonMenuHover == 1) {
-    Click();
-    GameRunning = 0;
-    if (MusicOn != 0) MusicSwitch(MusicGame, MusicMenu);
-    ShowMenuAfresh(StateMainMenu);
-  } else if (AbandonMenuHover == 2) {
-    Click();
-    ShowMenuAfresh(StatePauseMenu);
-  }
+static void AbandonGame(int) {
+  GameRunning = 0;
+  if (MusicOn != 0) MusicSwitch(MusicGame, MusicMenu);
+  ShowMenuAfresh(StateMainMenu);
 }
 
 static void BackToPauseMenu() { ShowMenuAfresh(StatePauseMenu); }
+static void BackToPauseMenuItem(int) { BackToPauseMenu(); }
+
+static const ItemAction AbandonMenuActions[YesNoItemCount + 1] = {nullptr, AbandonGame, BackToPauseMenuItem};
 
 // --- The game-over panel ---
 
-static void GameOverClick(int, int) {
-  if (GameOverHover == 1) {
-    Click();
-    RestartGame();
-  } else if (GameOverHover == 2) {
-    Click();
-    LeaveGameOver();
-  }
+static void LeaveGameOverItem(int) { LeaveGameOver(); }
+
+static const ItemAction GameOverActions[GameOverItemCount + 1] = {nullptr, RestartItem, LeaveGameOverItem};
+
+// --- A click on a menu ---
+
+// The hovered item of the screen the click came to acts.
+static void ClickHoveredItem(int, int) {
+  const MenuScreen& s = MenuScreenOf(GameState);
+  ClickItem(s, *s.Hover);
 }
+
+static void BuildGameOverWithItems() { BuildGameOverScreen(0, 1); }
 
 // --- The table, in GameState's order ---
 
 static const MenuScreen MenuScreens[] = {
     // StateSplash, StateIntro: no items, no clicks, no Escape.
-    {.Layer = LayerSplash},
-    {.Layer = LayerIntro},
+    {.Layer = LayerSplash, .Music = MusicMenu},
+    {.Layer = LayerIntro, .Music = MusicMenu},
+    // The intro's end shows the main menu without showing it afresh: its click clears the hover
+    // value, as the two menus on the way to a game do.
     {.Layer = LayerMenu, .Items = MainMenuItems, .ItemCount = MainMenuItemCount, .Panel = SpriteMainPanel,
      .PanelAt = &Panels.Main, .Hover = &MainMenuHover, .ShowHover = HoverMainMenu,
-     .Click = MainMenuClick, .Escape = MainMenuEscape},
+     .Click = ClickHoveredItem, .Escape = MainMenuEscape, .Actions = MainMenuActions, .ClickClearsHover = 1,
+     .Build = BuildMainMenu, .Template = SpriteMainTemplate, .ItemSprites = SpriteMainItems,
+     .ItemSpriteCount = 2 * MainMenuItemCount, .KeepAtDisplaySize = 1, .Music = MusicMenu},
     {.Layer = LayerMenu, .Items = SizeMenuItems, .ItemCount = SizeMenuItemCount, .Panel = SpriteSizePanel,
      .PanelAt = &Panels.Size, .Hover = &SizeMenuHover, .ShowHover = HoverSizeMenu,
-     .Click = SizeMenuClick, .Escape = SizeMenuEscape},
+     .Click = ClickHoveredItem, .Escape = SizeMenuEscape, .Actions = SizeMenuActions, .ClickClearsHover = 1,
+     .Build = BuildSizeMenu, .Template = SpriteSquareTemplate, .ItemSprites = SpriteSizeItems,
+     .ItemSpriteCount = 2 * SizeMenuItemCount, .KeepAtDisplaySize = 1, .Music = MusicMenu},
     {.Layer = LayerMenu, .Items = ModeMenuItems, .ItemCount = ModeMenuItemCount, .Panel = SpriteModePanel,
      .PanelAt = &Panels.Mode, .Hover = &ModeMenuHover, .ShowHover = HoverModeMenu,
-     .Click = ModeMenuClick, .Escape = BackToMainMenu},
+     .Click = ClickHoveredItem, .Escape = BackToMainMenu, .Actions = ModeMenuActions, .ClickClearsHover = 1,
+     .Build = BuildModeMenu, .Template = SpriteSquareTemplate, .ItemSprites = SpriteModeItems,
+     .ItemSpriteCount = 2 * ModeMenuItemCount, .KeepAtDisplaySize = 1, .Music = MusicMenu},
     {.Layer = LayerMenu, .Items = HelpItems, .ItemCount = BackItemCount, .Panel = SpriteHelpPanel,
      .PanelAt = &Panels.Help, .Hover = &HelpBackHover, .ShowHover = HoverHelpBack,
-     .Click = HelpClick, .Escape = BackToMainMenu},
+     .Click = ClickHoveredItem, .Escape = BackToMainMenu, .Actions = BackPageActions, .Build = BuildHelpPage,
+     .Template = SpriteCreditsTemplate, .ItemSprites = SpriteHelpBack, .ItemSpriteCount = 2 * BackItemCount,
+     .KeepAtDisplaySize = 1, .Music = MusicMenu},
     {.Layer = LayerMenu, .Items = CreditsItems, .ItemCount = BackItemCount, .Panel = SpriteCreditsPanel,
      .PanelAt = &Panels.Credits, .Hover = &CreditsBackHover,
-     .ShowHover = HoverCreditsBack, .Click = CreditsClick, .Escape = BackToMainMenu},
+     .ShowHover = HoverCreditsBack, .Click = ClickHoveredItem, .Escape = BackToMainMenu, .Actions = BackPageActions,
+     .Build = BuildCreditsPage, .Template = SpriteCreditsTemplate, .ItemSprites = SpriteCreditsBack,
+     .ItemSpriteCount = 2 * BackItemCount, .KeepAtDisplaySize = 1, .Music = MusicMenu},
     // Escape simply leaves the working copies behind: the next visit copies the live settings again.
+    // The row pictures: the fixed ones here, those of the window sizes and languages its builder's.
     {.Layer = LayerMenu, .Items = SettingsItems, .ItemCount = SettingsItemCount, .Panel = SpriteSettingsPanel,
      .PanelAt = &Panels.Settings, .Hover = &SettingsHover,
      .ShowHover = HoverSettingsMenu, .ItemAt = SettingsItemUnderPointer, .Click = SettingsScreenClick,
-     .Escape = BackToMainMenu, .SoundKeys = 0},
+     .Escape = BackToMainMenu, .SoundKeys = 0, .Actions = SettingsActions, .Build = BuildSettingsMenu,
+     .Template = SpriteSettingsTemplate, .ItemSprites = SpriteSettingsRows, .ItemSpriteCount = SpriteHelpBack - SpriteSettingsRows,
+     .KeepAtDisplaySize = 1, .Music = MusicMenu},
     {.Layer = LayerMenu, .Items = QuitMenuItems, .ItemCount = YesNoItemCount, .Panel = SpriteYesNoPanel,
      .PanelAt = &Panels.Quit, .Hover = &QuitMenuHover, .ShowHover = HoverQuitMenu,
-     .Click = QuitMenuClick, .Escape = BackToMainMenu},
-    {.Layer = LayerBoard, .PointerStep = PauseButtonHover, .Click = PlayClick, .Escape = PlayEscape},
+     .Click = ClickHoveredItem, .Escape = BackToMainMenu, .Actions = QuitMenuActions, .Build = BuildQuitMenu,
+     .Template = SpriteSquareTemplate, .ItemSprites = SpriteYes, .ItemSpriteCount = 2 * YesNoItemCount,
+     .KeepAtDisplaySize = 1, .Music = MusicMenu},
+    {.Layer = LayerBoard, .PointerStep = PauseButtonHover, .Click = PlayClick, .Escape = PlayEscape, .Music = MusicGame},
     {.Layer = LayerBoard, .Items = PauseMenuItems, .ItemCount = PauseMenuItemCount, .Panel = SpritePausePanel,
      .PanelAt = &Panels.Pause, .Hover = &PauseMenuHover, .ShowHover = HoverPauseMenu,
-     .Click = PauseMenuClick, .Escape = PauseMenuEscape},
+     .Click = ClickHoveredItem, .Escape = PauseMenuEscape, .Actions = PauseMenuActions, .Build = BuildPauseMenu,
+     .Template = SpriteSquareTemplate, .ItemSprites = SpritePauseItems, .ItemSpriteCount = 2 * PauseMenuItemCount,
+     .KeepAtDisplaySize = 1, .Music = MusicGame},
+    // The quit question's panel, shown over the board.
     {.Layer = LayerBoard, .Items = AbandonMenuItems, .ItemCount = YesNoItemCount, .Panel = SpriteYesNoPanel,
      .PanelAt = &Panels.Abandon, .Hover = &AbandonMenuHover,
-     .ShowHover = HoverAbandonMenu, .Click = AbandonMenuClick, .Escape = BackToPauseMenu},
+     .ShowHover = HoverAbandonMenu, .Click = ClickHoveredItem, .Escape = BackToPauseMenu,
+     .Actions = AbandonMenuActions, .Build = BuildQuitMenu, .Template = SpriteSquareTemplate,
+     .ItemSprites = SpriteYes, .ItemSpriteCount = 2 * YesNoItemCount, .KeepAtDisplaySize = 1, .Music = MusicGame},
     {.Layer = LayerBoard, .Items = GameOverItems, .ItemCount = GameOverItemCount, .Panel = SpriteGameOverPanel,
      .PanelAt = &Panels.GameOver, .Hover = &GameOverHover,
-     .ShowHover = HoverGameOverMenu, .Click = GameOverClick, .Escape = LeaveGameOver},
+     .ShowHover = HoverGameOverMenu, .Click = ClickHoveredItem, .Escape = LeaveGameOver,
+     .Actions = GameOverActions, .Build = BuildGameOverWithItems, .Template = SpriteSquareTemplate,
+     .ItemSprites = SpriteGameOverItems, .ItemSpriteCount = 2 * GameOverItemCount, .Music = MusicGame},
 };
-static_assert(sizeof(MenuScreens) / sizeof(MenuScreens[0]) == StateGameOver + 1, "one record per state");
+static_assert(std::size(MenuScreens) == MenuScreenCount, "one record per state");
 
 const MenuScreen& MenuScreenOf(int state) {
-  static const MenuScreen Outside = {.Layer = LayerBoard};
-  if (state < 0 || state > StateGameOver) return Outside;
+  static const MenuScreen Outside = {.Layer = LayerBoard, .Music = MusicGame};
+  if (state < 0 || state >= MenuScreenCount) return Outside;
   return MenuScreens[state];
 }
 

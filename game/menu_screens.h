@@ -1,14 +1,13 @@
-// The screen table: one record per GameState (its items, panel, hover value and hover procedure,
-// what a click and Escape do there, how it is drawn; the record's type is game/menu_items.h's), the
-// actions those records name, showing a menu afresh and the per-frame hover step on the current
-// state's record. Adding a screen means adding its record here.
+// The screen table: one record per GameState (its items and each item's click action, panel,
+// template, builder, hover value and hover procedure, what Escape does there, how it is drawn and
+// which music plays; the record's type is game/menu_items.h's, its reading side
+// game/screen_table.h), the actions those records name, showing a menu afresh and the per-frame
+// hover step on the current state's record. Adding a screen means adding its record here.
 #pragma once
 #include <cstdint>
 
 #include "game/menus.h"
-
-// The record of `state`; a state outside the table gets an empty record drawn as the board screen.
-const MenuScreen& MenuScreenOf(int state);
+#include "game/screen_table.h"
 
 // --- Procedures ---
 // Shows menu state `state` afresh: its hover value 0, its hover procedure called with 0, then
@@ -26,7 +25,8 @@ void MenuHoverTest(int x, int y);
 // The main menu's SETTINGS item: the working copies take the live settings and the screen is shown
 // with no item highlighted.
 void EnterSettings();
-// A click in StateSettings (both input paths): acts on SettingsHover.
+// A click in StateSettings (both input paths): SettingsHover's action, unless it is the grey
+// resolution row.
 void SettingsClick();
 // OK: the music and sound switches, the language, then a re-open or the way back to the main menu.
 void ApplySettings();

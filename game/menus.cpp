@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "game/assets.h"
@@ -11,6 +12,7 @@
 #include "game/fonts.h"
 #include "game/languages.h"
 #include "game/markup.h"
+#include "game/screen_table.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/sprites.h"
@@ -86,38 +88,34 @@ PanelDisplaySize PagePanelDisplaySize(int h, int designWidth, int designHeight) 
 namespace {
 
 enum SizeRule { RuleMain, RuleSquare, RulePage };
-enum Placement { OverLogo, ScreenCentre };
 enum LabelAlign { Centred, LeftEdgeAt, RightEdgeAt };
+
+constexpr int MaxItems = 6;
 
 struct ItemLayout {
   const char* Key;  // the label's text key
-  int Sprite;       // the normal sprite; the highlighted one is Sprite + 1
   int Row;          // design row of the strip and of the box's top
-  int Align;
-  int Edge;         // design x of the label's left or right edge when not centred
+  int Align = Centred;
+  int Edge = 0;     // design x of the label's left or right edge when not centred
 };
 
-struct ScreenLayout {
-  int Panel;
-  int Template;
+// How one panel looks. Its sprite, its template, its item list, its position and its item pictures
+// (item i's normal one ItemSprites + 2i, its highlighted one the next) are the screen records' of
+// States; a panel shown on two screens (the yes/no questions) is built once for both, and each
+// screen's item list keeps its own records, so a highlight in one never shows in the other.
+struct PanelRecipe {
+  int States[2];
+  int StateCount;
   int Rule;
   const char* TitleKey;
   int TitleFont;
-  const ItemLayout* Items;
-  int ItemCount;
+  ItemLayout Items[MaxItems];  // the screen record's ItemCount of them
   int Strip;
   int ItemFont;     // the font the labels are drawn in
   int MeasureFont;  // the font their boxes are measured in (same face and size)
+  // The screen's own texts, drawn on the panel after the title from what the builder hands it.
+  void (*Further)(int designWidth, const void* texts) = nullptr;
 };
-
-// One place the panel is shown at, with the item list that belongs to it there.
-struct PanelPlace {
-  MenuItem* Items;
-  Box* At;
-  int Where;
-};
-
-constexpr int MaxItems = 6;
 
 }  // namespace
 
@@ -217,11 +215,10 @@ void DrawPanelTitle(int designWidth, int font, const char* key) {
   DrawTextColors(CentredDesignX(designWidth, title), 110, title, ColourHighlight, ColourBackground);
 }
 
-// Builds one screen by the common scheme. further(designWidth, texts) draws the screen's own texts
-// on the panel, from what the builder hands it in texts; withItems 0 leaves the item sprites and
-// records as they are. Returns 1 when the panel could be drawn on.
-static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int placeCount,
-                       void (*further)(int, const void*), const void* texts, int withItems) {
+// Builds one panel by the common scheme; its own texts are drawn from `texts`. withItems 0 leaves
+// the item sprites and records as they are. Returns 1 when the panel could be drawn on.
+static int BuildScreen(const PanelRecipe& r, const void* texts, int withItems) {
+  const MenuScreen& s = MenuScreenOf(r.States[0]);
   // A fresh copy of the template, at the template's pixel size.
   int wd = 0, hd = 0;
   const int drawn = BeginFreshPanel(s.Panel, s.Template, wd, hd);
@@ -231,35 +228,39 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
   int measured = 0;
   if (drawn) {
     // The title.
-    DrawPanelTitle(wd, s.TitleFont, s.TitleKey);
+    DrawPanelTitle(wd, r.TitleFont, r.TitleKey);
 
     // The screen's own texts.
-    if (further) further(wd, texts);
+    if (r.Further) r.Further(wd, texts);
 
     // Display size and position.
-    if (s.Rule == RuleMain)
+    if (r.Rule == RuleMain)
       size = MainPanelDisplaySize(ScreenHeight, wd, hd);
-    else if (s.Rule == RuleSquare)
+    else if (r.Rule == RuleSquare)
       size = SquarePanelDisplaySize(GetSpriteWidth(SpriteMainPanel));
     else
       size = PagePanelDisplaySize(GetScreenHeight(), wd, hd);
     SetSpriteDisplaySize(s.Panel, size.Width, size.Height);
-    for (int p = 0; p < placeCount; p++) {
-      const int middle = places[p].Where == OverLogo ? LogoBottom : ScreenHeight / 2;
-      *places[p].At = {ScreenWidth / 2 - size.Width / 2, middle - size.Height / 2, size.Width, size.Height};
+    // A panel over the board stands at the screen's centre, one over the menu background on the
+    // logo's bottom line.
+    for (int p = 0; p < r.StateCount; p++) {
+      const MenuScreen& place = MenuScreenOf(r.States[p]);
+      const int middle = place.Layer == LayerBoard ? ScreenHeight / 2 : LogoBottom;
+      *place.PanelAt = {ScreenWidth / 2 - size.Width / 2, middle - size.Height / 2, size.Width, size.Height};
     }
 
     // Each box spans the label's extent, not the strip's.
     if (withItems) {
-      SetDrawingFont(GetFontHandle(s.MeasureFont));
+      SetDrawingFont(GetFontHandle(r.MeasureFont));
       for (int i = 0; i < s.ItemCount; i++) {
-        const int w = MeasureTextWidth(GetText(s.Items[i].Key));
-        left[i] = LabelLeft(s.Items[i], wd, w);
-        for (int p = 0; p < placeCount; p++) {
-          MenuItem& m = places[p].Items[i + 1];
-          m.X1 = places[p].At->X + ScaleDesign(size.Width, wd, left[i]);
-          m.X2 = places[p].At->X + ScaleDesign(size.Width, wd, left[i] + w);
-          m.Y1 = places[p].At->Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
+        const int w = MeasureTextWidth(GetText(r.Items[i].Key));
+        left[i] = LabelLeft(r.Items[i], wd, w);
+        for (int p = 0; p < r.StateCount; p++) {
+          const MenuScreen& place = MenuScreenOf(r.States[p]);
+          MenuItem& m = place.Items[i + 1];
+          m.X1 = place.PanelAt->X + ScaleDesign(size.Width, wd, left[i]);
+          m.X2 = place.PanelAt->X + ScaleDesign(size.Width, wd, left[i] + w);
+          m.Y1 = place.PanelAt->Y + ScaleDesign(size.Height, hd, r.Items[i].Row);
         }
       }
       measured = 1;
@@ -271,24 +272,24 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
 
   // Normal and highlighted sprites: only the letters are blended onto the strip.
   for (int i = 0; i < s.ItemCount; i++) {
-    const std::string& label = GetText(s.Items[i].Key);
+    const std::string& label = GetText(r.Items[i].Key);
     for (int lit = 0; lit <= 1; lit++) {
-      const int sprite = s.Items[i].Sprite + lit;
+      const int sprite = s.ItemSprites + 2 * i + lit;
       FreeSpriteSlot(sprite);
-      CopySpriteTo(s.Strip, sprite, SpriteAlphaBlending);
+      CopySpriteTo(r.Strip, sprite, SpriteAlphaBlending);
       if (BeginDrawing(GetSpriteDrawTarget(sprite)) != 0) {
         SetDrawingMode(DrawingModeTransparent | DrawingModeAlphaBlend);
         if (!measured) {
           // The panel could not be measured on; the label still stands where it belongs.
-          SetDrawingFont(GetFontHandle(s.MeasureFont));
-          left[i] = LabelLeft(s.Items[i], GetSpriteWidth(sprite), MeasureTextWidth(label));
+          SetDrawingFont(GetFontHandle(r.MeasureFont));
+          left[i] = LabelLeft(r.Items[i], GetSpriteWidth(sprite), MeasureTextWidth(label));
         }
         // A label fitted at a smaller size stays centred on (or aligned to) its measured extent.
-        SetDrawingFont(GetFontHandle(s.ItemFont));
+        SetDrawingFont(GetFontHandle(r.ItemFont));
         const int fullWidth = MeasureTextWidth(label);
-        const StripText at = PlaceStripText(s.ItemFont, GetSpriteHeight(sprite), label);
+        const StripText at = PlaceStripText(r.ItemFont, GetSpriteHeight(sprite), label);
         const int shrunk = fullWidth - MeasureTextWidth(label);
-        const int x = left[i] + (s.Items[i].Align == Centred ? shrunk / 2 : s.Items[i].Align == RightEdgeAt ? shrunk : 0);
+        const int x = left[i] + (r.Items[i].Align == Centred ? shrunk / 2 : r.Items[i].Align == RightEdgeAt ? shrunk : 0);
         SetDrawingFont(GetFontHandle(at.Font));
         DrawTextColors(x, at.Y, label, lit ? ColourBlue : ColourWhite, ColourBackground);
         EndDrawing();
@@ -298,13 +299,14 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
   }
 
   // The records: every item shows its normal sprite after a build.
-  for (int p = 0; p < placeCount; p++) {
+  for (int p = 0; p < r.StateCount; p++) {
+    const MenuScreen& place = MenuScreenOf(r.States[p]);
     for (int i = 0; i < s.ItemCount; i++) {
-      MenuItem& m = places[p].Items[i + 1];
-      m.Sprite = s.Items[i].Sprite;
-      m.X = places[p].At->X;
-      m.Y = places[p].At->Y + ScaleDesign(size.Height, hd, s.Items[i].Row);
-      m.Y2 = m.Y1 + GetSpriteHeight(s.Items[i].Sprite);
+      MenuItem& m = place.Items[i + 1];
+      m.Sprite = s.ItemSprites + 2 * i;
+      m.X = place.PanelAt->X;
+      m.Y = place.PanelAt->Y + ScaleDesign(size.Height, hd, r.Items[i].Row);
+      m.Y2 = m.Y1 + GetSpriteHeight(m.Sprite);
     }
   }
   return drawn;
@@ -312,81 +314,10 @@ static int BuildScreen(const ScreenLayout& s, const PanelPlace* places, int plac
 
 // --- The screens ---
 
-void BuildMainMenu() {
-  static const ItemLayout items[] = {
-      {"tMenuSTART", SpriteMainItems + 0, 300, Centred, 0},
-      {"tMenuQUICKGAME", SpriteMainItems + 2, 460, Centred, 0},
-      {"tMenuSETTINGS", SpriteMainItems + 4, 620, Centred, 0},
-      {"tMenuHELP", SpriteMainItems + 6, 780, Centred, 0},
-      {"tMenuCREDITS", SpriteMainItems + 8, 940, Centred, 0},
-      {"tMenuQUIT", SpriteMainItems + 10, 1100, Centred, 0},
-  };
-  static const ScreenLayout screen = {SpriteMainPanel, SpriteMainTemplate, RuleMain, "tMenuTITLE", FontMainTitle,
-                                  items, MainMenuItemCount, SpriteMenuStrip, FontMenuItems, FontMenuItems};
-  const PanelPlace place = {MainMenuItems, &Panels.Main, OverLogo};
-  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
-}
-
-void BuildSizeMenu() {
-  static const ItemLayout items[] = {
-      {"tBoardsizeSMALL", SpriteSizeItems + 0, 280, Centred, 0},
-      {"tBoardsizeMEDIUM", SpriteSizeItems + 2, 440, Centred, 0},
-      {"tBoardsizeLARGE", SpriteSizeItems + 4, 600, Centred, 0},
-      {"tBoardsizeBACK", SpriteSizeItems + 6, 840, Centred, 0},
-  };
-  static const ScreenLayout screen = {SpriteSizePanel, SpriteSquareTemplate, RuleSquare, "tBoardsizeTITLE",
-                                  FontSizeTitle, items, SizeMenuItemCount, SpriteMenuStrip, FontSizeItems,
-                                  FontSizeItems};
-  const PanelPlace place = {SizeMenuItems, &Panels.Size, OverLogo};
-  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
-}
-
-void BuildModeMenu() {
-  static const ItemLayout items[] = {
-      {"tGamemodeEASY", SpriteModeItems + 0, 280, Centred, 0},
-      {"tGamemodeNORMAL", SpriteModeItems + 2, 440, Centred, 0},
-      {"tGamemodeUNPREDICTABLE", SpriteModeItems + 4, 600, Centred, 0},
-      {"tGamemodeBACK", SpriteModeItems + 6, 840, Centred, 0},
-  };
-  static const ScreenLayout screen = {SpriteModePanel, SpriteSquareTemplate, RuleSquare, "tGamemodeTITLE",
-                                  FontModeTitle, items, ModeMenuItemCount, SpriteMenuStrip, FontModeItems,
-                                  FontModeItems};
-  const PanelPlace place = {ModeMenuItems, &Panels.Mode, OverLogo};
-  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
-}
-
-void BuildPauseMenu() {
-  static const ItemLayout items[] = {
-      {"tInGameRESUME", SpritePauseItems + 0, 360, Centred, 0},
-      {"tInGameRESTART", SpritePauseItems + 2, 520, Centred, 0},
-      {"tInGameQUIT", SpritePauseItems + 4, 680, Centred, 0},
-  };
-  static const ScreenLayout screen = {SpritePausePanel, SpriteSquareTemplate, RuleSquare, "tInGameTITLE",
-                                  FontPauseTitle, items, PauseMenuItemCount, SpriteMenuStrip, FontMenuItems,
-                                  FontPauseMeasure};
-  const PanelPlace place = {PauseMenuItems, &Panels.Pause, ScreenCentre};
-  BuildScreen(screen, &place, 1, nullptr, nullptr, 1);
-}
-
 static void DrawQuestion(int designWidth, const void*) {
   SetDrawingFont(GetFontHandle(FontQuestion));
   const std::string& question = GetText("tQuitQUESTION");
   DrawTextColors(CentredDesignX(designWidth, question), 276, question, ColourWhite, ColourBackground);
-}
-
-void BuildQuitMenu() {
-  // YES stands at the left and NO at the right of two full-width strips at one row.
-  static const ItemLayout items[] = {
-      {"tQuitYES", SpriteYes, 860, LeftEdgeAt, 120},
-      {"tQuitNO", SpriteNo, 860, RightEdgeAt, 910},
-  };
-  static const ScreenLayout screen = {SpriteYesNoPanel, SpriteSquareTemplate, RuleSquare, "tQuitTITLE",
-                                  FontYesNoTitle, items, YesNoItemCount, SpriteMenuStrip, FontYesNo, FontYesNo};
-  // One panel, shown as the quit question over the logo line and as the abandon question over the
-  // board; each list keeps its own records, so a highlight in one never shows in the other.
-  const PanelPlace places[] = {{QuitMenuItems, &Panels.Quit, OverLogo},
-                               {AbandonMenuItems, &Panels.Abandon, ScreenCentre}};
-  BuildScreen(screen, places, 2, DrawQuestion, nullptr, 1);
 }
 
 // The pages' lines are drawn without their cells: on the flat panel a cell shows nothing, and
@@ -399,14 +330,6 @@ static void DrawHelpText(int, const void*) {
   DrawMarkupText(a.Left, a.Top, a.Right, a.LineHeight, GetText("tHelpTEXT"), ColourWhite, ColourBlue);
 }
 
-void BuildHelpPage() {
-  static const ItemLayout items[] = {{"tHelpBACK", SpriteHelpBack, 1360, Centred, 0}};
-  static const ScreenLayout screen = {SpriteHelpPanel, SpriteCreditsTemplate, RulePage, "tHelpTITLE", FontHelpTitle,
-                                  items, BackItemCount, SpriteCreditsStrip, FontHelpBack, FontHelpBack};
-  const PanelPlace place = {HelpItems, &Panels.Help, OverLogo};
-  BuildScreen(screen, &place, 1, DrawHelpText, nullptr, 1);
-}
-
 static void DrawCreditLines(int designWidth, const void*) {
   SetDrawingFont(GetFontHandle(FontCreditsText));
   SetBackColor(ColourBackground);
@@ -416,15 +339,6 @@ static void DrawCreditLines(int designWidth, const void*) {
     const std::string text = line.Text ? std::string(line.Text) : GetText(line.TextKey);
     DrawTextColor(CentredDesignX(designWidth, text), line.Row, text, ColourWhite);
   }
-}
-
-void BuildCreditsPage() {
-  static const ItemLayout items[] = {{"tCreditsBACK", SpriteCreditsBack, 1360, Centred, 0}};
-  static const ScreenLayout screen = {SpriteCreditsPanel, SpriteCreditsTemplate, RulePage, "tCreditsTITLE",
-                                  FontCreditsTitle, items, BackItemCount, SpriteCreditsStrip, FontCreditsBack,
-                                  FontCreditsBack};
-  const PanelPlace place = {CreditsItems, &Panels.Credits, OverLogo};
-  BuildScreen(screen, &place, 1, DrawCreditLines, nullptr, 1);
 }
 
 // What the game-over panel says: the final score, and whether it is a new best.
@@ -446,33 +360,81 @@ static void DrawScoreLines(int designWidth, const void* texts) {
   }
 }
 
+namespace {
+enum PanelName { MainPanel, SizePanel, ModePanel, PausePanel, QuestionPanel, HelpPanel, CreditsPanel, GameOverPanel };
+}  // namespace
+
+// Every builder's panel, its title, its labels (all centred unless told) and their design rows.
+static const PanelRecipe Recipes[] = {
+    {.States = {StateMainMenu}, .StateCount = 1, .Rule = RuleMain, .TitleKey = "tMenuTITLE",
+     .TitleFont = FontMainTitle,
+     .Items = {{"tMenuSTART", 300}, {"tMenuQUICKGAME", 460}, {"tMenuSETTINGS", 620}, {"tMenuHELP", 780},
+               {"tMenuCREDITS", 940}, {"tMenuQUIT", 1100}},
+     .Strip = SpriteMenuStrip, .ItemFont = FontMenuItems, .MeasureFont = FontMenuItems},
+    {.States = {StateSizeMenu}, .StateCount = 1, .Rule = RuleSquare, .TitleKey = "tBoardsizeTITLE",
+     .TitleFont = FontSizeTitle,
+     .Items = {{"tBoardsizeSMALL", 280}, {"tBoardsizeMEDIUM", 440}, {"tBoardsizeLARGE", 600},
+               {"tBoardsizeBACK", 840}},
+     .Strip = SpriteMenuStrip, .ItemFont = FontSizeItems, .MeasureFont = FontSizeItems},
+    {.States = {StateModeMenu}, .StateCount = 1, .Rule = RuleSquare, .TitleKey = "tGamemodeTITLE",
+     .TitleFont = FontModeTitle,
+     .Items = {{"tGamemodeEASY", 280}, {"tGamemodeNORMAL", 440}, {"tGamemodeUNPREDICTABLE", 600},
+               {"tGamemodeBACK", 840}},
+     .Strip = SpriteMenuStrip, .ItemFont = FontModeItems, .MeasureFont = FontModeItems},
+    {.States = {StatePauseMenu}, .StateCount = 1, .Rule = RuleSquare, .TitleKey = "tInGameTITLE",
+     .TitleFont = FontPauseTitle,
+     .Items = {{"tInGameRESUME", 360}, {"tInGameRESTART", 520}, {"tInGameQUIT", 680}},
+     .Strip = SpriteMenuStrip, .ItemFont = FontMenuItems, .MeasureFont = FontPauseMeasure},
+    // One panel, the quit question over the logo line and the abandon question over the board. YES
+    // stands at the left and NO at the right of two full-width strips at one row.
+    {.States = {StateQuitMenu, StateAbandonMenu}, .StateCount = 2, .Rule = RuleSquare, .TitleKey = "tQuitTITLE",
+     .TitleFont = FontYesNoTitle, .Items = {{"tQuitYES", 860, LeftEdgeAt, 120}, {"tQuitNO", 860, RightEdgeAt, 910}},
+     .Strip = SpriteMenuStrip, .ItemFont = FontYesNo, .MeasureFont = FontYesNo, .Further = DrawQuestion},
+    {.States = {StateHelp}, .StateCount = 1, .Rule = RulePage, .TitleKey = "tHelpTITLE", .TitleFont = FontHelpTitle,
+     .Items = {{"tHelpBACK", 1360}}, .Strip = SpriteCreditsStrip, .ItemFont = FontHelpBack,
+     .MeasureFont = FontHelpBack, .Further = DrawHelpText},
+    {.States = {StateCredits}, .StateCount = 1, .Rule = RulePage, .TitleKey = "tCreditsTITLE",
+     .TitleFont = FontCreditsTitle, .Items = {{"tCreditsBACK", 1360}}, .Strip = SpriteCreditsStrip,
+     .ItemFont = FontCreditsBack, .MeasureFont = FontCreditsBack, .Further = DrawCreditLines},
+    {.States = {StateGameOver}, .StateCount = 1, .Rule = RuleSquare, .TitleKey = "tGameOverTITLE",
+     .TitleFont = FontGameOverTitle, .Items = {{"tGameOverRETRY", 680}, {"tGameOverMENU", 840}},
+     .Strip = SpriteMenuStrip, .ItemFont = FontMenuItems, .MeasureFont = FontGameOverLines,
+     .Further = DrawScoreLines},
+};
+
+void BuildMainMenu() { BuildScreen(Recipes[MainPanel], nullptr, 1); }
+void BuildSizeMenu() { BuildScreen(Recipes[SizePanel], nullptr, 1); }
+void BuildModeMenu() { BuildScreen(Recipes[ModePanel], nullptr, 1); }
+void BuildPauseMenu() { BuildScreen(Recipes[PausePanel], nullptr, 1); }
+void BuildQuitMenu() { BuildScreen(Recipes[QuestionPanel], nullptr, 1); }
+void BuildHelpPage() { BuildScreen(Recipes[HelpPanel], nullptr, 1); }
+void BuildCreditsPage() { BuildScreen(Recipes[CreditsPanel], nullptr, 1); }
+
 void BuildGameOverScreen(int score, int withButtons) {
-  static const ItemLayout items[] = {
-      {"tGameOverRETRY", SpriteGameOverItems + 0, 680, Centred, 0},
-      {"tGameOverMENU", SpriteGameOverItems + 2, 840, Centred, 0},
-  };
-  static const ScreenLayout screen = {SpriteGameOverPanel, SpriteSquareTemplate, RuleSquare, "tGameOverTITLE",
-                                  FontGameOverTitle, items, GameOverItemCount, SpriteMenuStrip, FontMenuItems,
-                                  FontGameOverLines};
-  const PanelPlace place = {GameOverItems, &Panels.GameOver, ScreenCentre};
   // The best is raised only once the panel that announces it could be drawn, so the line and
   // the new best always go together; an equal score is no new best.
   const GameOverTexts texts = {score, IsNewBestScore(score)};
-  if (BuildScreen(screen, &place, 1, DrawScoreLines, &texts, withButtons != 0 ? 1 : 0) && texts.NewBest)
-    RaiseBestScore(score);
+  if (BuildScreen(Recipes[GameOverPanel], &texts, withButtons != 0 ? 1 : 0) && texts.NewBest) RaiseBestScore(score);
+}
+
+// --- Every screen's pictures ---
+
+// The start-up builds the settings screen third; a language change without a re-open builds it
+// after the menus. The main menu comes first in both: the square panels take their size from it.
+// The yes/no panel is built once, under the quit question, for both questions.
+static const int StartUpOrder[] = {StateMainMenu, StatePauseMenu, StateSettings, StateCredits, StateHelp,
+                                   StateQuitMenu, StateSizeMenu,  StateModeMenu, StateGameOver};
+static const int LanguageChangeOrder[] = {StateMainMenu, StatePauseMenu, StateCredits,  StateHelp,    StateQuitMenu,
+                                          StateSizeMenu, StateModeMenu, StateSettings, StateGameOver};
+static_assert(std::size(StartUpOrder) == std::size(LanguageChangeOrder), "the same builders in both orders");
+
+void BuildMenuScreens(int order) {
+  const int* states = order == ScreensAtStartUp ? StartUpOrder : LanguageChangeOrder;
+  for (size_t i = 0; i < std::size(StartUpOrder); i++) MenuScreenOf(states[i]).Build();
 }
 
 void PrerenderScreens() {
-  // The main menu comes first: the square panels take their size from it.
-  BuildMainMenu();
-  BuildPauseMenu();
-  BuildSettingsMenu();
-  BuildCreditsPage();
-  BuildHelpPage();
-  BuildQuitMenu();
-  BuildSizeMenu();
-  BuildModeMenu();
-  BuildGameOverScreen(0, 1);
+  BuildMenuScreens(ScreensAtStartUp);
   KeepMenusAtDisplaySize();
   BackgroundColumns = BuildBackgroundTiles(ScreenWidth, ScreenHeight, TileSize);
 }
@@ -485,10 +447,11 @@ void BuildScreenContents() {
 }
 
 void KeepMenusAtDisplaySize() {
-  const int panels[] = {SpriteMainPanel,  SpriteSettingsPanel, SpriteCreditsPanel, SpriteHelpPanel,
-                        SpriteYesNoPanel, SpritePausePanel,    SpriteSizePanel,    SpriteModePanel};
-  for (int n : panels) KeepSpriteAtDisplaySize(n);
-  KeepSpriteAtDisplaySize(SpriteLogo);   // shown at the one size the screen gives it
-  for (int n = SpriteMainItems; n < SpriteGameOverItems; n++) KeepSpriteAtDisplaySize(n);
-  for (int n = SpriteSizeItems; n <= SpriteNo + 1; n++) KeepSpriteAtDisplaySize(n);
+  for (int state = 0; state < MenuScreenCount; state++) {
+    const MenuScreen& s = MenuScreenOf(state);
+    if (s.KeepAtDisplaySize == 0) continue;
+    KeepSpriteAtDisplaySize(s.Panel);
+    for (int n = s.ItemSprites; n < s.ItemSprites + s.ItemSpriteCount; n++) KeepSpriteAtDisplaySize(n);
+  }
+  KeepSpriteAtDisplaySize(SpriteLogo);  // shown at the one size the screen gives it
 }

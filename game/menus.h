@@ -20,11 +20,11 @@ struct PanelLayout {
 extern PanelLayout Panels;
 
 // --- Design sizes of the templates: every position inside a panel is given in these pixels ---
-constexpr int MainDesignWidth = 1030, MainDesignHeight = 1404;      // sprite 7
-constexpr int SquareDesignWidth = 1030, SquareDesignHeight = 1118;  // sprite 14
-constexpr int PageDesignWidth = 1272, PageDesignHeight = 1601;      // sprite 11
-constexpr int StripDesignWidth = 1030, StripDesignHeight = 90;      // sprite 83
-constexpr int BackStripDesignWidth = 1272, BackStripDesignHeight = 65;  // sprite 85
+constexpr int MainDesignWidth = 1030, MainDesignHeight = 1404;          // SpriteMainTemplate
+constexpr int SquareDesignWidth = 1030, SquareDesignHeight = 1118;      // SpriteSquareTemplate
+constexpr int PageDesignWidth = 1272, PageDesignHeight = 1601;          // SpriteCreditsTemplate
+constexpr int StripDesignWidth = 1030, StripDesignHeight = 90;          // SpriteMenuStrip
+constexpr int BackStripDesignWidth = 1272, BackStripDesignHeight = 65;  // SpriteCreditsStrip
 // The help page's text: from (Left, Top), wrapping at Right, one line every LineHeight.
 struct TextArea {
   int Left, Top, Right, LineHeight;
@@ -42,7 +42,7 @@ struct PanelDisplaySize {
 // Main menu at screen height h, from the panel copy's pixel size: the width from the unrounded
 // hundredths of h, the height from the truncated ones.
 PanelDisplaySize MainPanelDisplaySize(int h, int designWidth, int designHeight);
-// The template-14 panels: square at the main panel's display width.
+// The panels made from SpriteSquareTemplate: square at the main panel's display width.
 PanelDisplaySize SquarePanelDisplaySize(int mainPanelWidth);
 // Help and credits pages at screen height h, in integers.
 PanelDisplaySize PagePanelDisplaySize(int h, int designWidth, int designHeight);
@@ -75,17 +75,25 @@ void DrawPanelTitle(int designWidth, int font, const char* key);
 
 // --- Builders (start-up's PrerenderScreens, the screen re-open and a language change) ---
 // Each makes its panel sprite anew from its template, its item sprites (normal and highlighted),
-// its panel position and its MenuItem records. They leave the hover values alone.
+// its panel position and its MenuItem records, taking the panel, template, item list, position and
+// item pictures from its screen's record (game/menu_screens.cpp). They leave the hover values alone.
 // BuildMainMenu runs first: the square panels take their size from the main panel's.
-// Every menu screen's builder in their order, then the menu background's tiles: at start-up once
-// the screen is open, and again at every screen re-open.
+// Runs every screen's builder once (the yes/no panel's once for both questions), as the screen
+// table's records name them, in the start-up's order (PrerenderScreens, also at a re-open) or in a
+// language change's (RenderScreensAgain).
+constexpr int ScreensAtStartUp = 0;
+constexpr int ScreensAfterLanguageChange = 1;
+void BuildMenuScreens(int order);
+// Every menu screen's builder in the start-up's order, the display-size step, then the menu
+// background's tiles: at start-up once the screen is open, and again at every screen re-open.
 void PrerenderScreens();
 // What a screen shows once it is open and laid out: the pictures from the pack, the generated
 // sprites, the fonts and every menu screen (start-up, and the screen re-open).
 void BuildScreenContents();
-// The logo, the menu panels and item pictures (the settings rows: BuildSettingsMenu), which a rebuild makes anew and nothing draws on once they are
-// built, are kept at their display size alone (the game-over screen, built at every game's end, is
-// left out). Run after every build of the menus.
+// The display-size step: the logo and the panels and item pictures of every screen whose record
+// says so (the settings rows of the window sizes and languages: BuildSettingsMenu), which a rebuild
+// makes anew and nothing draws on once they are built, are kept at their display size alone. Run
+// after every build of the menus.
 void KeepMenusAtDisplaySize();
 void BuildMainMenu();
 void BuildSizeMenu();

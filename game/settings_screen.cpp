@@ -30,7 +30,7 @@ MenuItem SettingsItems[SettingsItemCount + 1] = {};
 std::vector<LanguageRow> LanguageRows;
 
 // A number no sprite ever has: drawing it draws nothing and freeing it frees nothing. A row whose
-// picture could not be made holds it, so that neither the screenshot sprite 0 nor "every sprite"
+// picture could not be made holds it, so that neither SpriteScreenshot (0) nor "every sprite"
 // (-1) is ever named by mistake.
 static constexpr int NoRowSprite = -2;
 
@@ -266,17 +266,8 @@ int SettingsNeedReopen() {
   return GameScreen == ScreenWindowed && EditResolution != Resolution ? 1 : 0;
 }
 
-// In this order.
 void RenderScreensAgain() {
-  BuildMainMenu();
-  BuildPauseMenu();
-  BuildCreditsPage();
-  BuildHelpPage();
-  BuildQuitMenu();
-  BuildSizeMenu();
-  BuildModeMenu();
-  BuildSettingsMenu();
-  BuildGameOverScreen(0, 1);
+  BuildMenuScreens(ScreensAfterLanguageChange);
   KeepMenusAtDisplaySize();
 }
 

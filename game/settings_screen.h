@@ -18,12 +18,12 @@ constexpr int SettingsCancelItem = 7;
 extern MenuItem SettingsItems[SettingsItemCount + 1];
 
 // --- The panel ---
-// Top-left corner of the panel (sprite 8) on the screen.
+// Top-left corner of the panel (SpriteSettingsPanel) on the screen.
 
 // Design sizes: positions inside the panel are pixels of "settings.png", inside a row pixels of
 // "settings_template.png".
-constexpr int SettingsDesignWidth = 1262, SettingsDesignHeight = 1120;  // sprite 9
-constexpr int SettingsStripDesignWidth = 1262, SettingsStripDesignHeight = 65;  // sprite 84
+constexpr int SettingsDesignWidth = 1262, SettingsDesignHeight = 1120;          // SpriteSettingsTemplate
+constexpr int SettingsStripDesignWidth = 1262, SettingsStripDesignHeight = 65;  // SpriteSettingsStrip
 // Design x where every row's label starts and where its value ends.
 constexpr int SettingsLabelLeft = 120;
 constexpr int SettingsValueRight = 1142;

@@ -1,8 +1,8 @@
 // Sound numbers: the two music tracks and six effects loaded from the data pack.
 #pragma once
 
-constexpr int MusicMenu = 0;        // the menus' track (states 0 to 8)
-constexpr int MusicGame = 1;        // the board's track (states 9 to 12)
+constexpr int MusicMenu = 0;        // the menus' track (StateSplash to StateQuitMenu)
+constexpr int MusicGame = 1;        // the board's track (StatePlay to StateGameOver)
 constexpr int SfxReject = 2;        // a drop that does not fit
 constexpr int SfxPlace = 3;         // a shape placed
 constexpr int SfxLinesCleared = 4;  // one or more lines cleared

@@ -38,7 +38,7 @@ extern int ScreenChanged;
 extern int BackgroundColumns;
 
 // --- The logo (set by MakeGeneratedSprites at start-up and at every screen re-open) ---
-// Top-left corner of sprite 3; LogoY moves up by LogoStep per frame at the end of the intro.
+// Top-left corner of SpriteLogo; LogoY moves up by LogoStep per frame at the end of the intro.
 extern int LogoX;
 extern int LogoY;
 extern int LogoStep;

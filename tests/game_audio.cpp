@@ -20,15 +20,15 @@ TEST_F(Audio, MusicFollowsTheGames) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
   Script s;
-  std::vector<std::string> music = {"0 play 0"};
+  std::vector<std::string> music = {MusicOp(0, "play", MusicMenu)};
   s.Click(g.MainItem(1));
   s.Click(g.SizeOrModeItem(1));
   ToGameMusic(music, s.Click(g.SizeOrModeItem(1)));
   s.Click(g.pauseButton);
   s.Click(g.PauseItem(2));  // RESTART: the music goes on
   s.Click(g.pauseButton);
-  music.push_back(std::to_string(s.Key("M")) + " stop 1");
-  music.push_back(std::to_string(s.Key("M")) + " play 1");
+  music.push_back(MusicOp(s.Key("M"), "stop", MusicGame));
+  music.push_back(MusicOp(s.Key("M"), "play", MusicGame));
   s.Click(g.PauseItem(3));
   ToMenuMusic(music, s.Click(g.YesNo(true, true)));
   ToGameMusic(music, s.Click(g.MainItem(2)));
@@ -38,7 +38,7 @@ TEST_F(Audio, MusicFollowsTheGames) {
   ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
   const std::vector<TraceOp> ops = Trace();
   EXPECT_EQ(MusicOps(ops), music);
-  EXPECT_EQ(FramesOf(ops, "play", 6), s.clicks);
+  EXPECT_EQ(FramesOf(ops, "play", SfxClick), s.clicks);
   // Every start is a new looping playback, so M's restart begins at the track's beginning.
   std::vector<int> channels;
   for (const TraceOp& t : ops)
@@ -51,9 +51,9 @@ TEST_F(Audio, MusicAndEffectKeys) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
   Script s;
-  std::vector<std::string> music = {"0 play 0"};
-  music.push_back(std::to_string(s.Key("M")) + " stop 0");
-  music.push_back(std::to_string(s.Key("M")) + " play 0");
+  std::vector<std::string> music = {MusicOp(0, "play", MusicMenu)};
+  music.push_back(MusicOp(s.Key("M"), "stop", MusicMenu));
+  music.push_back(MusicOp(s.Key("M"), "play", MusicMenu));
   s.Key("N");
   s.Click(g.MainItem(4));  // HELP, silent
   s.Click(g.PageBack());
@@ -68,7 +68,7 @@ TEST_F(Audio, MusicAndEffectKeys) {
   ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
   const std::vector<TraceOp> ops = Trace();
   EXPECT_EQ(MusicOps(ops), music);
-  EXPECT_EQ(FramesOf(ops, "play", 6), (std::vector<long>{help, settings, after}));
+  EXPECT_EQ(FramesOf(ops, "play", SfxClick), (std::vector<long>{help, settings, after}));
   EXPECT_NE(ReadAll(game / "Lumivex.prefs").find("Sounds = 1"), std::string::npos);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Audio, MusicOffAtStartUp) {
   const long quit = s.Key("ESCAPE");
   ASSERT_EQ(Run(s.Text(s.frame + 100)), 0);
   const std::vector<TraceOp> ops = Trace();
-  EXPECT_EQ(MusicOps(ops), std::vector<std::string>{std::to_string(m) + " play 0"});
+  EXPECT_EQ(MusicOps(ops), std::vector<std::string>{MusicOp(m, "play", MusicMenu)});
   for (const TraceOp& t : ops) {
     if (t.op == "volume") {
       EXPECT_EQ(t.channel, 0) << "frame " << t.frame;
@@ -117,8 +117,8 @@ TEST_F(Audio, VolumeKeys) {
   std::vector<int> menu;
   int click = -1;
   for (const TraceOp& t : Trace()) {
-    if (t.op == "volume" && t.sound == 0) menu.push_back(t.volume);
-    if (t.op == "play" && t.sound == 6) click = t.volume;
+    if (t.op == "volume" && t.sound == MusicMenu) menu.push_back(t.volume);
+    if (t.op == "play" && t.sound == SfxClick) click = t.volume;
   }
   const std::vector<int> expected = {96, 97, 98, 99, 100, 99, 100, 99, 100, 99, 100, 99, 100, 99, 100, 99};
   EXPECT_EQ(menu, expected);
@@ -148,7 +148,8 @@ TEST_F(Audio, MusicFollowsTheWindow) {
     s.Add(s.frame + 1, "keyup KP_MINUS");
     ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
     const std::vector<TraceOp> ops = Trace();
-    EXPECT_EQ(MusicOps(ops), (std::vector<std::string>{"0 play 0", "300 pause 0", "320 resume 0"}));
+    EXPECT_EQ(MusicOps(ops), (std::vector<std::string>{MusicOp(0, "play", MusicMenu), MusicOp(300, "pause", MusicMenu),
+                                                        MusicOp(320, "resume", MusicMenu)}));
     EXPECT_EQ(FramesOf(ops, "volume", 0), std::vector<long>{325});
   }
 }
@@ -239,6 +240,30 @@ TEST_F(AudioPolicy, AnyNonZeroSwitchCountsAsOn) {
   EXPECT_EQ(MusicOn, 0);
   EXPECT_EQ(GetSoundStatus(MusicMenu, first), 0);
   EXPECT_EQ(MusicChannel, first) << "no second track";
+}
+
+// The menu track belongs to the splash, the intro and the menus, the game track to play and the
+// three panels over the board: M stops, and the inactive frame pauses, the track of the state.
+TEST_F(AudioPolicy, EachStateActsOnItsOwnTrack) {
+  const struct {
+    int state;
+    int track;
+  } cases[] = {{StateSplash, MusicMenu},   {StateIntro, MusicMenu},      {StateMainMenu, MusicMenu},
+               {StateSizeMenu, MusicMenu}, {StateModeMenu, MusicMenu},   {StateHelp, MusicMenu},
+               {StateCredits, MusicMenu},  {StateSettings, MusicMenu},   {StateQuitMenu, MusicMenu},
+               {StatePlay, MusicGame},     {StatePauseMenu, MusicGame},  {StateAbandonMenu, MusicGame},
+               {StateGameOver, MusicGame}};
+  for (const auto& c : cases) {
+    GameState = c.state;
+    StartMusic(c.track);
+    PauseInactiveMusic();
+    EXPECT_EQ(GetSoundStatus(c.track, MusicChannel), 2) << "state " << c.state;
+    ResumeMusic();
+    MusicOn = 1;
+    ToggleMusic();
+    EXPECT_EQ(GetSoundStatus(c.track, MusicChannel), 0) << "state " << c.state;
+    ResumeMusicAfterInactive();
+  }
 }
 
 // The inactive frame pauses the state's track; only full screen resumes it on the next active

@@ -17,7 +17,7 @@ TEST_F(Keyboard, EscapeGoesBackOneScreenOnEveryScreen) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
   Script s;
-  std::vector<std::string> music = {"0 play 0"};
+  std::vector<std::string> music = {MusicOp(0, "play", MusicMenu)};
   s.Add(50, "key ESCAPE");   // the splash
   s.Add(160, "key ESCAPE");  // the intro
 
@@ -55,7 +55,7 @@ TEST_F(Keyboard, EscapeGoesBackOneScreenOnEveryScreen) {
 
   ASSERT_EQ(Run(s.Text(s.frame + 300)), 0) << ReadAll(root / "stderr.txt");
   const std::vector<TraceOp> ops = Trace();
-  EXPECT_EQ(FramesOf(ops, "play", 6), s.clicks) << "click sounds: none for Escape";
+  EXPECT_EQ(FramesOf(ops, "play", SfxClick), s.clicks) << "click sounds: none for Escape";
   EXPECT_EQ(MusicOps(ops), music);
   EXPECT_LE(ops.back().frame, quit) << "the program ended in the pass of the Escape";
   EXPECT_TRUE(fs::exists(game / "Lumivex.scores")) << "the normal end saved the best scores";
@@ -76,8 +76,8 @@ TEST_F(Keyboard, EscapeActsOnceOnRelease) {
   const long start = s.Click(g.MainItem(2));
   ASSERT_EQ(Run(s.Text(s.frame + 30)), 2) << "the game ran on until the script's limit";
   const std::vector<TraceOp> ops = Trace();
-  EXPECT_EQ(FramesOf(ops, "play", 6), s.clicks);
-  EXPECT_EQ(FramesOf(ops, "play", 1), std::vector<long>{start}) << "QUICK GAME on the main menu";
+  EXPECT_EQ(FramesOf(ops, "play", SfxClick), s.clicks);
+  EXPECT_EQ(FramesOf(ops, "play", MusicGame), std::vector<long>{start}) << "QUICK GAME on the main menu";
 }
 
 // Escape during a drag shows the pause menu and keeps the shape in hand: the release there drops
@@ -105,9 +105,9 @@ TEST_F(Keyboard, EscapeDuringADragKeepsTheDrag) {
   s.frame += 3;
   ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
   const std::vector<TraceOp> ops = Trace();
-  EXPECT_EQ(FramesOf(ops, "play", 6), s.clicks);
-  std::vector<long> drops = FramesOf(ops, "play", 3, upInPause);
-  for (long f : FramesOf(ops, "play", 2, upInPause)) drops.push_back(f);
+  EXPECT_EQ(FramesOf(ops, "play", SfxClick), s.clicks);
+  std::vector<long> drops = FramesOf(ops, "play", SfxPlace, upInPause);
+  for (long f : FramesOf(ops, "play", SfxReject, upInPause)) drops.push_back(f);
   EXPECT_EQ(drops, std::vector<long>{drop}) << "one drop, at the release in play";
 }
 
@@ -124,12 +124,12 @@ TEST_F(Keyboard, EscapeOnGameOverReturnsToTheMainMenu) {
   const long again = s.Click(g.MainItem(2));
   ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
   ASSERT_EQ(GameEndFrame(Trace(), start), end) << "the game did not end";
-  std::vector<std::string> music = {"0 play 0"};
+  std::vector<std::string> music = {MusicOp(0, "play", MusicMenu)};
   ToGameMusic(music, start);
   ToMenuMusic(music, escape);
   ToGameMusic(music, again);
   EXPECT_EQ(MusicOps(Trace()), music);
-  EXPECT_EQ(FramesOf(Trace(), "play", 6, end), std::vector<long>{again}) << "no click sound for Escape";
+  EXPECT_EQ(FramesOf(Trace(), "play", SfxClick, end), std::vector<long>{again}) << "no click sound for Escape";
 }
 
 // --- Screenshots ---
@@ -158,7 +158,7 @@ TEST_F(Keyboard, ScreenshotSavesTheFrame) {
   const int64_t before = GetCurrentDate();
   ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
   const int64_t after = GetCurrentDate();
-  EXPECT_EQ(FramesOf(Trace(), "play", 6), s.clicks);
+  EXPECT_EQ(FramesOf(Trace(), "play", SfxClick), s.clicks);
 
   const std::vector<fs::path> shots = Screenshots(game);
   ASSERT_EQ(shots.size(), 1u);
@@ -193,7 +193,7 @@ TEST_F(Keyboard, ScreenshotThatCannotBeSavedIsLoggedAsFailed) {
   const long start = s.Click(g.MainItem(2));
   ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
   ASSERT_LT(GetCurrentDate(), now + 180);
-  EXPECT_EQ(FramesOf(Trace(), "play", 1), std::vector<long>{start}) << "the game went on";
+  EXPECT_EQ(FramesOf(Trace(), "play", MusicGame), std::vector<long>{start}) << "the game went on";
   EXPECT_NE(Log().find("Saving screenshot:\t\tFAILED"), std::string::npos) << Log();
   EXPECT_EQ(Log().find("Saving screenshot:\t\tOK"), std::string::npos);
 }

@@ -82,11 +82,17 @@ std::vector<TraceOp> ReadTrace(const fs::path& p) {
 }
 
 // "frame op track" of every play, stop, pause and resume of the two music tracks.
+// One music operation as MusicOps lists it: "frame op track".
+[[maybe_unused]] std::string MusicOp(long frame, const std::string& op, int track) {
+  return std::to_string(frame) + " " + op + " " + std::to_string(track);
+}
+
 [[maybe_unused]] std::vector<std::string> MusicOps(const std::vector<TraceOp>& ops) {
   std::vector<std::string> out;
   for (const TraceOp& t : ops)
-    if ((t.sound == 0 || t.sound == 1) && (t.op == "play" || t.op == "stop" || t.op == "pause" || t.op == "resume"))
-      out.push_back(std::to_string(t.frame) + " " + t.op + " " + std::to_string(t.sound));
+    if ((t.sound == MusicMenu || t.sound == MusicGame) &&
+        (t.op == "play" || t.op == "stop" || t.op == "pause" || t.op == "resume"))
+      out.push_back(MusicOp(t.frame, t.op, t.sound));
   return out;
 }
 
@@ -102,7 +108,7 @@ std::vector<TraceOp> ReadTrace(const fs::path& p) {
 // when given, receives which of the two it was.
 [[maybe_unused]] long GameEndFrame(const std::vector<TraceOp>& ops, long from, int* sound = nullptr) {
   for (const TraceOp& t : ops)
-    if (t.op == "play" && (t.sound == 5 || t.sound == 7) && t.frame >= from) {
+    if (t.op == "play" && (t.sound == SfxGameOver || t.sound == SfxNewBest) && t.frame >= from) {
       if (sound) *sound = t.sound;
       return t.frame;
     }
@@ -537,12 +543,12 @@ class SaveRun : public GameRun {
 };
 
 [[maybe_unused]] void ToGameMusic(std::vector<std::string>& m, long at) {
-  m.push_back(std::to_string(at) + " stop 0");
-  m.push_back(std::to_string(at) + " play 1");
+  m.push_back(MusicOp(at, "stop", MusicMenu));
+  m.push_back(MusicOp(at, "play", MusicGame));
 }
 [[maybe_unused]] void ToMenuMusic(std::vector<std::string>& m, long at) {
-  m.push_back(std::to_string(at) + " stop 1");
-  m.push_back(std::to_string(at) + " play 0");
+  m.push_back(MusicOp(at, "stop", MusicGame));
+  m.push_back(MusicOp(at, "play", MusicMenu));
 }
 
 // --- F2 screenshots ---

@@ -17,6 +17,7 @@
 #include "game/loop.h"
 #include "game/menu_click.h"
 #include "game/screen.h"
+#include "game/screen_table.h"
 #include "game/settings.h"
 #include "game/settings_screen.h"
 #include "game/sprites.h"
@@ -141,6 +142,38 @@ TEST_F(SettingsBuild, RebuildReplacesEveryRow) {
   const std::vector<int> before = ChosenRows();
   BuildSettingsMenu();
   for (int n : before) EXPECT_EQ(IsSpriteSlot(n), 0) << "row " << n << " of the last build";
+  ExpectLayout();
+}
+
+// Every item box of every screen with items, as their labels' widths place them.
+std::vector<std::vector<int>> ItemBoxes() {
+  std::vector<std::vector<int>> boxes;
+  for (int state = 0; state < MenuScreenCount; state++) {
+    const MenuScreen& s = MenuScreenOf(state);
+    std::vector<int> edges;
+    for (int i = 1; i <= s.ItemCount; i++) edges.insert(edges.end(), {s.Items[i].X1, s.Items[i].X2});
+    boxes.push_back(edges);
+  }
+  return boxes;
+}
+
+// OK after a language change renders every screen again: each screen with items has at least one
+// label of another width in German, so each one's boxes move, and the settings rows of the last
+// build are gone. Back in English every box is where it was.
+TEST_F(SettingsBuild, ALanguageChangeRendersEveryScreenAgain) {
+  const std::vector<std::vector<int>> english = ItemBoxes();
+  const std::vector<int> rows = ChosenRows();
+  ASSERT_EQ(LoadLanguage(GameDir + LanguageArchiveName, "de_DE"), 1);
+  RenderScreensAgain();
+  const std::vector<std::vector<int>> german = ItemBoxes();
+  for (int state = 0; state < MenuScreenCount; state++) {
+    if (!english[state].empty()) EXPECT_NE(german[state], english[state]) << "state " << state;
+  }
+  for (int n : rows) EXPECT_EQ(IsSpriteSlot(n), 0) << "row " << n << " of the last build";
+
+  ASSERT_EQ(LoadLanguage(GameDir + LanguageArchiveName, "en_GB"), 1);
+  RenderScreensAgain();
+  EXPECT_EQ(ItemBoxes(), english);
   ExpectLayout();
 }
 

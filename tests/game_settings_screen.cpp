@@ -384,7 +384,7 @@ TEST_F(SettingsRun, CancelAndEscapeDropTheEdits) {
   for (size_t i = 0; i < s.clicks.size(); i++)
     if (i != 5 && i != 12) clicks.push_back(s.clicks[i]);
   EXPECT_EQ(FramesOf(ops, "play", SfxClick), clicks) << "the effects stayed on";
-  EXPECT_EQ(MusicOps(ops), std::vector<std::string>{"0 play 0"}) << "the music played on";
+  EXPECT_EQ(MusicOps(ops), std::vector<std::string>{MusicOp(0, "play", MusicMenu)}) << "the music played on";
   EXPECT_LE(ops.back().frame, quit) << "OK led to the main menu";
   const std::string log = Log();
   EXPECT_EQ(Count(log, "Sounds:\t\tON\r\n"), 1u) << log;
@@ -422,8 +422,9 @@ TEST_F(SettingsRun, OkAppliesTheSwitchesAndTheLanguage) {
   ASSERT_EQ(Run(s.Text(s.frame + 300)), 0) << ReadAll(root / "stderr.txt");
 
   const std::vector<TraceOp> ops = Trace();
-  EXPECT_EQ(PlaysAndStops(ops), (std::vector<std::string>{"0 play 0", std::to_string(off) + " stop 0",
-                                                           std::to_string(on) + " play 0"}));
+  EXPECT_EQ(PlaysAndStops(ops), (std::vector<std::string>{MusicOp(0, "play", MusicMenu),
+                                                           MusicOp(off, "stop", MusicMenu),
+                                                           MusicOp(on, "play", MusicMenu)}));
   const std::vector<long> clicks(s.clicks.begin(), s.clicks.begin() + 6);
   EXPECT_EQ(FramesOf(ops, "play", SfxClick), clicks) << "OK's own click sounds, none after it";
   const std::string log = Log();
@@ -470,7 +471,7 @@ TEST_F(SettingsRun, NewWindowSizeAndLanguageReopenOnce) {
   ASSERT_EQ(Run(s.Text(s.frame + 300)), 0) << ReadAll(root / "stderr.txt");
 
   const std::vector<TraceOp> ops = Trace();
-  EXPECT_EQ(MusicOps(ops), std::vector<std::string>{"0 play 0"}) << "no break in the music";
+  EXPECT_EQ(MusicOps(ops), std::vector<std::string>{MusicOp(0, "play", MusicMenu)}) << "no break in the music";
   EXPECT_EQ(FramesOf(ops, "play", SfxClick), s.clicks);
   EXPECT_EQ(s.clicks.back(), settings) << "the main menu took clicks at the new size";
   const std::string log = Log();
@@ -540,7 +541,7 @@ TEST_F(SettingsRun, WindowToFullScreenAtTheDesktopSize) {
   s.Key("ESCAPE");
   ASSERT_EQ(Run(s.Text(s.frame + 300)), 0) << ReadAll(root / "stderr.txt");
   EXPECT_EQ(FramesOf(Trace(), "play", SfxClick), s.clicks);
-  EXPECT_EQ(MusicOps(Trace()), std::vector<std::string>{"0 play 0"});
+  EXPECT_EQ(MusicOps(Trace()), std::vector<std::string>{MusicOp(0, "play", MusicMenu)});
   const std::string log = Log();
   EXPECT_TRUE(Has(log, "Opening screen (Fullscreen):\t\tOK\r\nScreenwidth:\t\t1280\r\nScreenheight:\t\t720\r\n"))
       << log;

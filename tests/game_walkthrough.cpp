@@ -48,11 +48,9 @@ class Walk : public Script {
     frame += frames + 3;
     return at;
   }
-  void Music(long at, const char* op, int track) {
-    music.push_back(std::to_string(at) + " " + op + " " + std::to_string(track));
-  }
-  void ToGameMusic(long at) { Music(at, "stop", 0), Music(at, "play", 1); }
-  void ToMenuMusic(long at) { Music(at, "stop", 1), Music(at, "play", 0); }
+  void Music(long at, const char* op, int track) { music.push_back(MusicOp(at, op, track)); }
+  void ToGameMusic(long at) { Music(at, "stop", MusicMenu), Music(at, "play", MusicGame); }
+  void ToMenuMusic(long at) { Music(at, "stop", MusicGame), Music(at, "play", MusicMenu); }
 
  private:
   bool full_;
@@ -71,7 +69,7 @@ class Walkthrough : public GameRun {
     WriteAll(game / "Lumivex.scores", ScoreBytes(best));
 
     Walk w(full);
-    w.Music(0, "play", 0);
+    w.Music(0, "play", MusicMenu);
 
     // Help and credits, and back.
     w.Click(g.MainItem(4));
@@ -139,13 +137,9 @@ class Walkthrough : public GameRun {
     ASSERT_EQ(status, 0) << ReadAll(root / "stderr.txt");
 
     const std::vector<TraceOp> ops = Trace();
-    EXPECT_EQ(FramesOf(ops, "play", 6), w.clicks) << "click sounds";
-    std::vector<std::string> music;
-    for (const TraceOp& t : ops)
-      if ((t.sound == 0 || t.sound == 1) && (t.op == "play" || t.op == "stop" || t.op == "pause" || t.op == "resume"))
-        music.push_back(std::to_string(t.frame) + " " + t.op + " " + std::to_string(t.sound));
-    EXPECT_EQ(music, w.music) << "music: switched by games from the menus, abandon YES and MENU only";
-    std::vector<long> placed = FramesOf(ops, "play", 3);
+    EXPECT_EQ(FramesOf(ops, "play", SfxClick), w.clicks) << "click sounds";
+    EXPECT_EQ(MusicOps(ops), w.music) << "music: switched by games from the menus, abandon YES and MENU only";
+    std::vector<long> placed = FramesOf(ops, "play", SfxPlace);
     for (long f : w.places) EXPECT_NE(std::find(placed.begin(), placed.end(), f), placed.end()) << "no placement at " << f;
 
     int endSoundA = 0, endSoundB = 0;
@@ -160,8 +154,8 @@ class Walkthrough : public GameRun {
     ASSERT_EQ(scores.size(), 36u);
     const bool bRaised = endSoundB == 7;
     const long from = bRaised ? startB : startA, to = bRaised ? endB : endA;
-    const long p = static_cast<long>(FramesOf(ops, "play", 3, from, to).size());
-    const long e = static_cast<long>(FramesOf(ops, "play", 4, from, to).size());
+    const long p = static_cast<long>(FramesOf(ops, "play", SfxPlace, from, to).size());
+    const long e = static_cast<long>(FramesOf(ops, "play", SfxLinesCleared, from, to).size());
     const int got = ScoreAt(scores, ModeNormal, SizeSmall);
     EXPECT_GE(got, 10 * p + 20 * e);
     EXPECT_LE(got, 10 * p + 120 * e);
