@@ -15,6 +15,9 @@
 #include "platform/screen/sprite.h"
 #include "platform/system/system.h"
 
+// A picture blended in at the top-left corner of its box.
+static void DrawAlphaAt(int sprite, const Box& at) { DrawSpriteAlpha(sprite, at.X, at.Y); }
+
 // One bottom-bar box: its content is drawn opaque, then the edges and caps blend over its rim.
 // The content is one pixel short of the edges on every side; the panel colour is laid under
 // it first, in half tiles from the top edge's left end, so no background shows in that rim.
@@ -24,20 +27,20 @@ static void DrawBarBox(const BarBox& box, int content, int topEdge, int bottomEd
     for (int at = box.TopEdge.X; at <= box.RightCap.X; at += half)
       DrawSpriteOpaque(SpriteBarBack, at, box.TopEdge.Y + half);
   DrawSpriteOpaque(content, box.Content.X, box.Content.Y);
-  DrawSpriteAlpha(topEdge, box.TopEdge.X, box.TopEdge.Y);
-  DrawSpriteAlpha(bottomEdge, box.BottomEdge.X, box.BottomEdge.Y);
-  DrawSpriteAlpha(SpriteCapLeft, box.LeftCap.X, box.LeftCap.Y);
-  DrawSpriteAlpha(SpriteCapRight, box.RightCap.X, box.RightCap.Y);
+  DrawAlphaAt(topEdge, box.TopEdge);
+  DrawAlphaAt(bottomEdge, box.BottomEdge);
+  DrawAlphaAt(SpriteCapLeft, box.LeftCap);
+  DrawAlphaAt(SpriteCapRight, box.RightCap);
 }
 
 void DrawBoardScreen() {
   // The gradient covers the whole screen, so nothing is cleared first.
   DrawSpriteOpaque(SpriteGradient, 0, 0);
 
-  DrawSpriteAlpha(SpriteFrameTop, Frame.Top.X, Frame.Top.Y);
-  DrawSpriteAlpha(SpriteFrameBottom, Frame.Bottom.X, Frame.Bottom.Y);
-  DrawSpriteAlpha(SpriteFrameRight, Frame.Left.X, Frame.Left.Y);
-  DrawSpriteAlpha(SpriteFrameLeft, Frame.Right.X, Frame.Right.Y);
+  DrawAlphaAt(SpriteFrameTop, Frame.Top);
+  DrawAlphaAt(SpriteFrameBottom, Frame.Bottom);
+  DrawAlphaAt(SpriteFrameRight, Frame.Left);
+  DrawAlphaAt(SpriteFrameLeft, Frame.Right);
 
   for (int column = 0; column <= BoardLastColumn && column < static_cast<int>(Board.size()); column++)
     for (int row = 0; row < BoardRows; row++) {
@@ -45,20 +48,20 @@ void DrawBoardScreen() {
       DrawSpriteAlpha(CellSprite(cell), cell.X, cell.Y);
     }
 
-  DrawSpriteAlpha(SpriteDecorTopLeft, Frame.TopLeft.X, Frame.TopLeft.Y);
-  DrawSpriteAlpha(SpriteDecorTopRight, Frame.TopRight.X, Frame.TopRight.Y);
-  DrawSpriteAlpha(SpriteDecorBottomLeft, Frame.BottomLeft.X, Frame.BottomLeft.Y);
-  DrawSpriteAlpha(SpriteDecorBottomRight, Frame.BottomRight.X, Frame.BottomRight.Y);
+  DrawAlphaAt(SpriteDecorTopLeft, Frame.TopLeft);
+  DrawAlphaAt(SpriteDecorTopRight, Frame.TopRight);
+  DrawAlphaAt(SpriteDecorBottomLeft, Frame.BottomLeft);
+  DrawAlphaAt(SpriteDecorBottomRight, Frame.BottomRight);
 
   // Slot icons have no alpha; drawn opaque, their keyed parts show the picture's own colour.
   for (int s = 0; s < 3; s++) DrawSpriteOpaque(SlotSprite(s), Slots[s].X1, Slots[s].Y1);
 
   const Layout& L = BoardLayout;
-  DrawSpriteAlpha(SpriteTrayTop, L.TrayTop.X, L.TrayTop.Y);
-  DrawSpriteAlpha(SpriteTrayLeft, L.TrayLeft.X, L.TrayLeft.Y);
-  DrawSpriteAlpha(SpriteTrayRight, L.TrayRight.X, L.TrayRight.Y);
-  DrawSpriteAlpha(SpriteDecorTopLeft, L.TrayCornerLeft.X, L.TrayCornerLeft.Y);
-  DrawSpriteAlpha(SpriteDecorTopRight, L.TrayCornerRight.X, L.TrayCornerRight.Y);
+  DrawAlphaAt(SpriteTrayTop, L.TrayTop);
+  DrawAlphaAt(SpriteTrayLeft, L.TrayLeft);
+  DrawAlphaAt(SpriteTrayRight, L.TrayRight);
+  DrawAlphaAt(SpriteDecorTopLeft, L.TrayCornerLeft);
+  DrawAlphaAt(SpriteDecorTopRight, L.TrayCornerRight);
 
   DrawBarBox(L.PauseButton, PauseButtonSprite, SpritePauseTopEdge, SpritePauseBottomEdge);
   DrawBarBox(L.ModeBox, SpriteModeLabel, SpriteModeTopEdge, SpriteModeBottomEdge);
