@@ -10,6 +10,15 @@ namespace {
 
 using Keyboard = GameRun;
 
+// A script that starts a game from the main menu: an easy game on an empty small board.
+Script ToAnEmptySmallBoard(const Geometry& g) {
+  Script s;
+  s.Click(g.MainItem(1));
+  s.Click(g.SizeOrModeItem(1));
+  s.Click(g.SizeOrModeItem(1));
+  return s;
+}
+
 // Each Escape leads where its screen's back item leads, without the click sound; the click that
 // follows it proves the screen it reached (only the main menu's QUICK GAME switches to the game
 // music, only the pause menu has RESUME and QUIT there, only play has the pause button).
@@ -85,10 +94,7 @@ TEST_F(Keyboard, EscapeActsOnceOnRelease) {
 TEST_F(Keyboard, EscapeDuringADragKeepsTheDrag) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
-  Script s;
-  s.Click(g.MainItem(1));
-  s.Click(g.SizeOrModeItem(1));
-  s.Click(g.SizeOrModeItem(1));  // the small board
+  Script s = ToAnEmptySmallBoard(g);
   const Point cell = g.Cell(8, 3, 3);
   s.Add(s.frame, Script::Move(g.slots[0]));
   s.Add(s.frame + 1, "down");
@@ -175,10 +181,7 @@ std::vector<fs::path> Screenshots(const fs::path& dir) {
 TEST_F(Keyboard, ScreenshotSavesTheFrame) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
-  Script s;
-  s.Click(g.MainItem(1));
-  s.Click(g.SizeOrModeItem(1));
-  s.Click(g.SizeOrModeItem(1));  // an empty small board
+  Script s = ToAnEmptySmallBoard(g);
   s.Add(s.frame, "move 5 5");
   s.frame += 5;
   s.Key("F2");
@@ -215,10 +218,7 @@ TEST_F(Keyboard, ScreenshotSavesTheFrame) {
 TEST_F(Keyboard, ScreenshotIsTakenOnceAtTheRelease) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
-  Script s;
-  s.Click(g.MainItem(1));
-  s.Click(g.SizeOrModeItem(1));
-  s.Click(g.SizeOrModeItem(1));  // an empty small board
+  Script s = ToAnEmptySmallBoard(g);
   s.Add(s.frame, "keydown F2");
   s.frame += 10;
   // Held there, any shape's corner falls into a snap box of the middle of the board, where it fits.
