@@ -126,6 +126,27 @@ TEST_F(Audio, VolumeKeys) {
   EXPECT_NE(ReadAll(game / "Lumivex.prefs").find("MusicVolume = 99"), std::string::npos);
 }
 
+// The volume keys change the track that plays, the menu music on the menus and the game music
+// in play.
+TEST_F(Audio, VolumeKeysChangeTheTrackThatPlays) {
+  Prefs(ScreenWindowed, 1, 1, 100);
+  const Geometry g = Layout();
+  Script s;
+  s.Add(s.frame, "keydown KP_MINUS");
+  s.Add(s.frame + 3, "keyup KP_MINUS");
+  s.frame += 5;
+  s.Click(g.MainItem(2));  // QUICK GAME
+  s.Add(s.frame, "keydown KP_PLUS");
+  s.Add(s.frame + 2, "keyup KP_PLUS");
+  s.frame += 5;
+  ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
+  std::vector<std::pair<int, int>> heard;  // track and volume of each change made to a playing track
+  for (const TraceOp& t : Trace())
+    if (t.op == "volume" && t.status == 1) heard.push_back({t.sound, t.volume});
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{
+                       {MusicMenu, 99}, {MusicMenu, 98}, {MusicMenu, 97}, {MusicGame, 98}, {MusicGame, 99}}));
+}
+
 // The window: in borderless mode a deactivation pauses the music (and minimises the window), an
 // activation resumes it; in window mode minimising pauses it at once and the inactive frames pause
 // it while another window is in front; in full screen the inactive frames pause it and the screen's
@@ -240,6 +261,13 @@ TEST_F(AudioPolicy, AnyNonZeroSwitchCountsAsOn) {
   EXPECT_EQ(MusicOn, 0);
   EXPECT_EQ(GetSoundStatus(MusicMenu, first), 0);
   EXPECT_EQ(MusicChannel, first) << "no second track";
+  // Either switch at 2 lets its sounds play: a game's start switches to the game music, and
+  // effects play.
+  MusicOn = 2;
+  MusicSwitch(MusicMenu, MusicGame);
+  EXPECT_EQ(GetSoundStatus(MusicGame, MusicChannel), 1);
+  SoundsOn = 2;
+  EXPECT_NE(PlaySfx(MusicMenu, 100), 0);
 }
 
 // The menu track belongs to the splash, the intro and the menus, the game track to play and the

@@ -10,6 +10,15 @@ namespace {
 
 using Keyboard = GameRun;
 
+// A script that starts a game from the main menu: an easy game on an empty small board.
+Script ToAnEmptySmallBoard(const Geometry& g) {
+  Script s;
+  s.Click(g.MainItem(1));
+  s.Click(g.SizeOrModeItem(1));
+  s.Click(g.SizeOrModeItem(1));
+  return s;
+}
+
 // Each Escape leads where its screen's back item leads, without the click sound; the click that
 // follows it proves the screen it reached (only the main menu's QUICK GAME switches to the game
 // music, only the pause menu has RESUME and QUIT there, only play has the pause button).
@@ -85,10 +94,7 @@ TEST_F(Keyboard, EscapeActsOnceOnRelease) {
 TEST_F(Keyboard, EscapeDuringADragKeepsTheDrag) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
-  Script s;
-  s.Click(g.MainItem(1));
-  s.Click(g.SizeOrModeItem(1));
-  s.Click(g.SizeOrModeItem(1));  // the small board
+  Script s = ToAnEmptySmallBoard(g);
   const Point cell = g.Cell(8, 3, 3);
   s.Add(s.frame, Script::Move(g.slots[0]));
   s.Add(s.frame + 1, "down");
@@ -132,6 +138,36 @@ TEST_F(Keyboard, EscapeOnGameOverReturnsToTheMainMenu) {
   EXPECT_EQ(FramesOf(Trace(), "play", SfxClick, end), std::vector<long>{again}) << "no click sound for Escape";
 }
 
+// M and N are spent on the settings screen: released there they do nothing, neither there nor on
+// the screen that follows, also when Escape leaves the settings screen in the frame of their release.
+TEST_F(Keyboard, MAndNReleasedOnTheSettingsScreenDoNothing) {
+  Prefs(ScreenWindowed, 1, 1, 100);
+  const Geometry g = Layout();
+  Script s;
+  // Pressed on the main menu, released on the settings screen.
+  s.Add(s.frame, "keydown M");
+  s.Add(s.frame, "keydown N");
+  s.frame += 3;
+  const long settings = s.Click(g.MainItem(3));
+  s.Add(s.frame, "keyup M");
+  s.Add(s.frame, "keyup N");
+  s.frame += 3;
+  s.Key("ESCAPE");
+  s.frame += 5;
+  // Released together with Escape, which comes after them.
+  const long again = s.Click(g.MainItem(3));
+  for (const char* key : {"M", "N", "ESCAPE"}) {
+    s.Add(s.frame, std::string("keydown ") + key);
+    s.Add(s.frame + 1, std::string("keyup ") + key);
+  }
+  s.frame += 5;
+  const long help = s.Click(g.MainItem(4));  // back on the main menu, the effects still on
+  ASSERT_EQ(Run(s.Text(s.frame + 10)), 2);
+  const std::vector<TraceOp> ops = Trace();
+  EXPECT_EQ(MusicOps(ops), std::vector<std::string>{MusicOp(0, "play", MusicMenu)});
+  EXPECT_EQ(FramesOf(ops, "play", SfxClick), (std::vector<long>{settings, again, help}));
+}
+
 // --- Screenshots ---
 
 std::vector<fs::path> Screenshots(const fs::path& dir) {
@@ -145,10 +181,7 @@ std::vector<fs::path> Screenshots(const fs::path& dir) {
 TEST_F(Keyboard, ScreenshotSavesTheFrame) {
   Prefs(ScreenWindowed, 1, 1, 100);
   const Geometry g = Layout();
-  Script s;
-  s.Click(g.MainItem(1));
-  s.Click(g.SizeOrModeItem(1));
-  s.Click(g.SizeOrModeItem(1));  // an empty small board
+  Script s = ToAnEmptySmallBoard(g);
   s.Add(s.frame, "move 5 5");
   s.frame += 5;
   s.Key("F2");
@@ -178,6 +211,41 @@ TEST_F(Keyboard, ScreenshotSavesTheFrame) {
     EXPECT_EQ(bmp.Pixel(g.CellCentre(8, c, r).x, g.CellCentre(8, c, r).y), cell) << c << "," << r;
   EXPECT_NE(bmp.Pixel(g.CellCentre(8, 0, 0).x - g.tile, g.CellCentre(8, 0, 0).y), cell) << "left of the board";
   EXPECT_NE(Log().find("Saving screenshot:\t\tOK"), std::string::npos) << Log();
+}
+
+// Held, F2 takes nothing; its release takes one screenshot, of the frame of the release: a shape
+// placed while the key is down is in the picture.
+TEST_F(Keyboard, ScreenshotIsTakenOnceAtTheRelease) {
+  Prefs(ScreenWindowed, 1, 1, 100);
+  const Geometry g = Layout();
+  Script s = ToAnEmptySmallBoard(g);
+  s.Add(s.frame, "keydown F2");
+  s.frame += 10;
+  // Held there, any shape's corner falls into a snap box of the middle of the board, where it fits.
+  const Point middle = {ScreenW / 2 - g.tile / 8, g.boardTop + 4 * g.tile - g.tile / 8};
+  const long drop = s.Drag(g.slots[0], middle);
+  s.frame += 10;
+  s.Add(s.frame, "keyup F2");
+  s.frame += 10;
+  ASSERT_EQ(Run(s.Text(s.frame)), 2);
+  ASSERT_EQ(FramesOf(Trace(), "play", SfxPlace), std::vector<long>{drop}) << "the shape was placed while F2 was down";
+
+  const std::string log = Log();
+  size_t lines = 0;
+  for (size_t at = log.find("Saving screenshot:"); at != std::string::npos; at = log.find("Saving screenshot:", at + 1))
+    lines++;
+  EXPECT_EQ(lines, 1u) << log;
+  const std::vector<fs::path> shots = Screenshots(game);
+  ASSERT_EQ(shots.size(), 1u);
+  Screenshot bmp;
+  ASSERT_TRUE(bmp.Read(shots[0]));
+  // The corner cells stay empty; some cell of the middle shows the placed shape's gem.
+  const uint32_t empty = bmp.Pixel(g.CellCentre(8, 0, 0).x, g.CellCentre(8, 0, 0).y);
+  EXPECT_EQ(bmp.Pixel(g.CellCentre(8, 7, 7).x, g.CellCentre(8, 7, 7).y), empty);
+  int filled = 0;
+  for (int c = 2; c <= 5; c++)
+    for (int r = 2; r <= 5; r++) filled += bmp.Pixel(g.CellCentre(8, c, r).x, g.CellCentre(8, c, r).y) != empty ? 1 : 0;
+  EXPECT_GT(filled, 0) << "the picture is of the release, after the drop";
 }
 
 // A screenshot that cannot be written is logged as FAILED, and the game goes on.

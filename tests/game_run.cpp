@@ -102,6 +102,23 @@ TEST_F(GameRun, InactiveFramesDoNotCount) {
   EXPECT_EQ(onTime.status, 0) << onTime.err;
 }
 
+// In full screen the hover step comes before the buttons in each pass: a press in the frame in
+// which the pointer reached an item clicks that item, once.
+TEST_F(GameRun, FullScreenPressActsOnTheItemUnderThePointerInItsOwnPass) {
+  Prefs(ScreenFullscreen, 1, 1, 100);
+  const Geometry g = Layout();
+  Script s;
+  s.Add(s.frame, "move 5 5");
+  s.frame += 3;
+  const long press = s.frame;
+  s.Add(press, Script::Move(g.MainItem(4)));  // HELP
+  s.Add(press, "down");
+  s.Add(press + 5, "up");
+  s.frame += 8;
+  ASSERT_EQ(Run(s.Text(s.frame + 5)), 2);
+  EXPECT_EQ(FramesOf(Trace(), "play", SfxClick), std::vector<long>{press});
+}
+
 // Escape on the main menu: the preferences with the defaults and the locale's fallback, and the
 // scores read at start-up written back unchanged, in the user's folder.
 TEST_F(GameRun, EscapeOnTheMenuSavesBothFiles) {

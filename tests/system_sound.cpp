@@ -243,6 +243,46 @@ TEST_F(SoundTest, VolumeScalesTheAmplitude) {
   EXPECT_EQ(GetSoundStatus(1, quiet), 1);
 }
 
+// Sounds that pile up above the knee are squeezed, and the squeeze lets go over about 80 ms: a
+// sound that goes on playing after a loud burst comes back to its own level step by step, not in
+// the sample after the burst, and is bit for bit itself again once the limiter has let go.
+TEST_F(SoundTest, TheLimiterLetsGoOfALoudBurstGradually) {
+  constexpr int Window = platform_sound::MixRate / 100;  // 10 ms
+  constexpr int Burst = 10 * Window, Tail = 20 * Window;
+  // The sound alone, which stays below the knee: what the mix must give back after the burst.
+  int alone = PlaySoundChannel(1, 3, 100);
+  Mix(Burst);
+  const std::vector<int16_t> expected = Mix(Tail);
+  StopSoundChannel(1, alone);
+  ASSERT_LT(Peak(expected), 29204);
+  ASSERT_GT(Peak(expected), 10000);
+
+  // The same sound under three more copies of it, in step: four times its level for 100 ms.
+  alone = PlaySoundChannel(1, 3, 100);
+  int burst[3];
+  for (int& b : burst) ASSERT_NE(b = PlaySoundChannel(0, 2, 100), 0);
+  EXPECT_LT(Peak(Mix(Burst)), 32767);
+  for (int b : burst) StopSoundChannel(0, b);
+  const std::vector<int16_t> out = Mix(Tail);
+
+  // The gain on the sound left playing, 10 ms at a time from the end of the burst.
+  std::vector<double> gain;
+  for (int w = 0; w < Tail / Window; w++) {
+    double got = 0, own = 0;
+    for (size_t i = size_t(w) * Window * 2; i < size_t(w + 1) * Window * 2; i++) {
+      got += std::abs(int(out[i]));
+      own += std::abs(int(expected[i]));
+    }
+    gain.push_back(got / own);
+  }
+  EXPECT_LT(gain[0], 0.6) << "the burst still holds the gain down right after it";
+  for (int w = 0; w < 3; w++) EXPECT_LT(gain[w], 0.8) << "still held " << w * 10 << " ms after the burst";
+  for (size_t w = 1; w < gain.size(); w++) EXPECT_GE(gain[w], gain[w - 1] - 1e-3) << "the gain only rises";
+  size_t differ = 0;
+  for (size_t i = size_t(10 * Window) * 2; i < out.size(); i++) differ += out[i] != expected[i] ? 1 : 0;
+  EXPECT_EQ(differ, 0u) << "100 ms after the burst the limiter has let go";
+}
+
 TEST_F(SoundTest, TraceNamesEveryOperation) {
   std::string path = std::string(std::getenv("LUMIVEX_BUILD_DIR") ? std::getenv("LUMIVEX_BUILD_DIR") : ".") +
                      "/system_sound_trace.txt";
