@@ -393,8 +393,13 @@ int OpenNewFile(const std::string& path) {
   return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
-std::FILE* CreateNewFileStream(const std::string& path) {
-  int fd = OpenNewFile(path);
+std::FILE* CreateFileStream(const std::string& path) {
+  if (path.empty()) return nullptr;
+  int fd;
+  {
+    file_owner::ActAtPlace as(path);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  }
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, "wb");
   if (!f) ::close(fd);

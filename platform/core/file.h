@@ -24,8 +24,9 @@ int CreateFileForWrite(int file, const std::string& path); // creates or empties
 int CreateNewFileForWrite(int file, const std::string& path);
 // The same as a bare descriptor (the caller closes it); -1 when the file cannot be made.
 int OpenNewFile(const std::string& path);
-// The same as a stream for writing (the caller closes it with fclose); nullptr when it cannot be made.
-std::FILE* CreateNewFileStream(const std::string& path);
+// A stream that writes the file at path from empty, made when missing (the caller closes it with
+// fclose); a link at the name is never written through. nullptr when it cannot be opened.
+std::FILE* CreateFileStream(const std::string& path);
 
 // Reads. Past the end every read gives 0 or "" and the position stays at the end.
 int ReadInt32(int file);  // little-endian, signed; a read cut short keeps the bytes present as its low-order bytes

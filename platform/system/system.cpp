@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
@@ -296,6 +297,11 @@ int CountCpusMode(int mode) {
 
 int64_t GetMemoryInfo(int kind) {
   struct sysinfo si {};
+  if (kind == 2) {
+    struct rlimit as {};
+    if (::getrlimit(RLIMIT_AS, &as) != 0 || as.rlim_cur == RLIM_INFINITY) return -1;
+    return static_cast<int64_t>(std::min<rlim_t>(as.rlim_cur, INT64_MAX));
+  }
   if (kind == 0) {
     if (sysinfo(&si) != 0) return 0;
     return static_cast<int64_t>(si.totalram) * si.mem_unit;

@@ -50,7 +50,9 @@ std::string FormatDateText(const std::string& mask, int64_t date);
 std::string GetCpuName();      // the processor's brand string without leading blanks
 int CountAllCpus();            // processors on line in the system
 int CountCpusMode(int mode);   // 1: processors this process may run on; other modes as CountAllCpus
-int64_t GetMemoryInfo(int kind);  // 0 total, 1 available physical memory in bytes; -1 other kinds
+// 0 total, 1 available physical memory in bytes; 2 the address space this process may use (its
+// limit, ulimit -v), -1 without a limit; -1 other kinds
+int64_t GetMemoryInfo(int kind);
 int GetOsVersionCode();        // 200: "any other version" of the table the game logs
 void SleepMs(int milliseconds);
 
