@@ -134,6 +134,8 @@ bool IsUsableTempParent(const std::string& parent, uint64_t minFree);
 // process holds the folder (a lock on it) until RemoveTempFolder or its end, however it ends.
 std::string MakeTempFolder(const std::string& prefix, const std::string& parent = "");
 std::string LastTempFolderFailure();  // "<folder>: <the system's reason>"
+// path as a person knows it: in a folder MakeTempFolder holds, with that folder's own path.
+std::string ShownPath(const std::string& path);
 // Removes a folder made by MakeTempFolder with everything in it, by its handle; a link inside goes
 // as a link and is never followed, and the folder's name goes only while it still names it. 1
 // when the folder is gone.

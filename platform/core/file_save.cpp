@@ -257,13 +257,13 @@ int WriteNewFile(const std::string& path, const void* data, size_t size) {
   tFailure.clear();
   const int fd = OpenNewFile(path);
   if (fd < 0) {
-    FailedErrno(path);
+    FailedErrno(ShownPath(path));
     return 0;
   }
   bool ok = WriteWholeAt(fd, std::string(static_cast<const char*>(data), size));
-  if (!ok) FailedErrno(path);
+  if (!ok) FailedErrno(ShownPath(path));
   if (::close(fd) != 0 && ok) {
-    FailedErrno(path);
+    FailedErrno(ShownPath(path));
     ok = false;
   }
   if (!ok) RemoveFile(path);

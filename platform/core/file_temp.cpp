@@ -106,6 +106,18 @@ std::string WithSlash(const std::string& folder) { return folder.empty() || fold
 
 std::string LastTempFolderFailure() { return tFailure; }
 
+std::string ShownPath(const std::string& path) {
+  for (const HeldFolder& h : gHeld) {
+    const size_t n = std::strlen(h.path);
+    if (h.state.load() != 2 || path.compare(0, n, h.path) != 0) continue;
+    char real[4096];
+    const ssize_t got = ::readlink(std::string(h.path, n - 1).c_str(), real, sizeof real - 1);
+    if (got <= 0) break;
+    return std::string(real, static_cast<size_t>(got)) + "/" + path.substr(n);
+  }
+  return path;
+}
+
 bool IsUsableTempParent(const std::string& parent, uint64_t minFree) {
   if (parent.empty()) return false;
   file_owner::ActAtPlace as(parent);
