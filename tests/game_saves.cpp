@@ -564,6 +564,18 @@ TEST_F(SaveRun, WithoutAUsableTmpdirTheGameUsesTheSaveFolder) {
   }
 }
 
+// A save folder that cannot be made (a file where its first folder belongs) is said on stderr;
+// the game still runs.
+TEST_F(SaveRun, ASaveFolderThatCannotBeMadeIsSaid) {
+  WriteAll(root / "a-file", "x");
+  const RunResult r = RunWith(EscapeOnTheMenu, {}, {{"XDG_DATA_HOME", (root / "a-file").string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Lumivex: the save folder " + (root / "a-file").string() + "/quiltmoor game studio/Lumivex/ could not be made"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadAll(root / "a-file"), "x");
+}
+
 // --- A run as root with the player's HOME (as su or sudo -E leave it) ---
 
 // A file of root's that the player must never reach through a run as root: its bytes, owner and
