@@ -33,7 +33,7 @@ struct HeldFolder {
   int fd = -1;
   int parentFd = -1;
   char name[64] = {};
-  char path[64] = {};  // what the program knows it by: "/proc/self/fd/<fd>/"
+  char path[4096] = {};  // what the program knows it by: "/proc/self/fd/<fd>/"
 };
 constexpr int kMaxHeld = 8;
 HeldFolder gHeld[kMaxHeld];
@@ -160,6 +160,12 @@ std::string MakeTempFolder(const std::string& prefix, const std::string& parent)
     std::string path = "/proc/self/fd/" + std::to_string(fd) + "/";
     struct stat through;
     if (::stat(path.c_str(), &through) != 0 || !SameFile(through, held)) path = base + name + "/";  // no /proc
+    if (path.size() >= sizeof gHeld[0].path) {
+      tFailure = base + ": the path is too long";
+      RemoveByHandle(parentFd, name.c_str(), fd);
+      ::close(fd);
+      break;
+    }
     for (HeldFolder& h : gHeld) {
       int free = 0;
       if (!h.state.compare_exchange_strong(free, 1)) continue;
