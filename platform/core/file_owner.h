@@ -24,8 +24,8 @@ struct PlaceUser {
 PlaceUser UserOfPlace(const std::string& path);
 
 // Records that everything under prefix (a folder path ending in "/") is worked with user's rights,
-// whatever its path walks through: the temporary folders, which are known by their handle. "" user
-// forgets it.
+// whatever its path walks through: the temporary folders, which are known by their handle.
+// ForgetPlaceUser drops the record once the folder is gone.
 void SetPlaceUser(const std::string& prefix, const PlaceUser& user);
 void ForgetPlaceUser(const std::string& prefix);
 
