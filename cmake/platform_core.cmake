@@ -4,6 +4,9 @@ add_library(lumivex_core STATIC
   ${PROJECT_SOURCE_DIR}/platform/core/text.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/strmap.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/file_owner.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/file_save.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/file_temp.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/prefs.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/remove.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/thread.cpp)

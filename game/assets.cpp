@@ -145,18 +145,12 @@ void LoadFontAndStartSounds() {
   const std::string tempDir = GameTempDir();
   for (const char* entry : {FontEntryName, FontBoldEntryName}) {
     AssetBuffer = AllocBlock(FontSoundBlockSize);
-    if (AssetBuffer == nullptr) Fail("font");
+    if (AssetBuffer == nullptr) OutOfMemory();
     UnpackedSize = ExtractOrFail(entry, FontSoundBlockSize, "font");
-    if (tempDir.empty()) Fail("font");
+    if (tempDir.empty()) TempFilesFailed(TempFolderFailure);
     std::string fontPath = tempDir + entry;
-    int fontFile = CreateFileForWrite(-1, fontPath);
-    if (fontFile == 0) Fail("font");
-    if (WriteBytes(fontFile, AssetBuffer, UnpackedSize) == 0) {
-      CloseFileSlot(fontFile);
-      Fail("font");
-    }
-    // A short write would register a cut font: the file is closed before it is read.
-    if (CloseFileSlot(fontFile) == 0) Fail("font");
+    // A short write would register a cut font: the file is whole before it is read.
+    if (WriteNewFile(fontPath, AssetBuffer, static_cast<size_t>(UnpackedSize)) == 0) TempFilesFailed(LastFileFailure());
     RegisterPrivateFont(fontPath);
     ReleaseBlock();
     LogAssetOk(entry);

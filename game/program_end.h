@@ -18,3 +18,17 @@ void ShowFatalScreenBox();
 // A missing asset: logs "Load asset (" + name + "):" FAILED, closes the screen and the game window,
 // shows the box with the text of "tErrorASSET" and ends the program without saving.
 [[noreturn]] void AssetFailed(const std::string& name);
+
+// A temporary file could not be written (no folder with room, a file-size limit): shows the box
+// with why (the folder or file and the system's reason, in English) and ends without saving.
+[[noreturn]] void TempFilesFailed(const std::string& why);
+
+// --- Out of memory ---
+// 1 once the start-up is done and the main loop runs: from then on a fatal end for lack of memory
+// saves the run's settings and best scores first.
+extern int StartUpDone;
+// Set up first at start-up: memory that runs out anywhere (an allocation that fails uncaught, or
+// OutOfMemory) ends the program on the fatal box with an English text, saving during play, with the
+// temporary folder removed.
+void CatchOutOfMemory();
+[[noreturn]] void OutOfMemory();

@@ -23,10 +23,14 @@ inline constexpr const char* ScoresFileName = "Lumivex.scores";
 // reads the missing bytes as 0; a longer one is read for its first 36 bytes. 1 read, 0 no file.
 int LoadScores(const std::string& dir);
 // Writes the nine entries to dir + "Lumivex.scores" through a temporary file that replaces the
-// old one only once it is complete. Under a lock of the folder (another game's save waits), the
-// file is read again first and each entry keeps the higher of its best and the file's, so two
-// games on one folder never lose a best. 1 written, 0 not (the old file is then left as it was).
+// old one only once it is complete. Under a lock of the folder (another game's save waits up to 5 s),
+// each entry keeps the higher of its best and the file's as the file is just before it is
+// replaced, so two games on one folder never lose a best; without the lock (held too long by
+// another program, a file system without locks) the same, with ScoreLockFailure saying why. 1
+// written, 0 not (the old file is then left as it was).
 int SaveScores(const std::string& dir);
+// Why the last SaveScores went on without its folder's lock; "" when it had it.
+extern std::string ScoreLockFailure;
 
 // 1 when `score` is strictly above the best of the current GameMode and BoardSize. The game-over
 // sound and the new-best line are both chosen by this one comparison.

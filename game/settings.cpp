@@ -27,6 +27,7 @@ std::string UserDir;
 std::string SaveDir;
 
 static std::string GameTempFolder;
+std::string TempFolderFailure;
 // A preferences file too long to be one (a damaged file): read as none and never written over.
 static std::string OversizedPrefs;
 
@@ -68,7 +69,8 @@ void SettleFolders(const std::string& gameDir) {
   // An installation that keeps its preferences beside the program saves everything there, and its
   // language is left for the language step to settle.
   if (LoadPreferences(GameDir) == 1) return;
-  if (GetFileSizeOrKind(UserDir) == -1) CreatePath(UserDir);
+  if (GetFileSizeOrKind(UserDir) == -1 && CreatePath(UserDir) == 0)
+    WriteConsoleLine("Lumivex: the save folder " + UserDir + " could not be made; the preferences and best scores will not be saved");
   LoadPreferences(UserDir);
   SaveDir = UserDir;
   if (Language.empty()) {
@@ -110,8 +112,17 @@ int SavePreferences(const std::string& dir) {
 
 void ReportFailedSave(const std::string& path) {
   WriteLog("Save file (" + path + "):" + Tabs(2) + "FAILED");
-  WriteConsoleLine("Lumivex: " + path + " could not be saved" +
-                   (path == OversizedPrefs ? " (it is too large to be a preferences file and is left as it is)" : ""));
+  const std::string why = path == OversizedPrefs ? "it is too large to be a preferences file and is left as it is" : LastFileFailure();
+  WriteConsoleLine("Lumivex: " + path + " could not be saved" + (why.empty() ? "" : " (" + why + ")"));
+}
+
+void SaveGameFiles() {
+  if (SavePreferences(SaveDir) == 0) ReportFailedSave(SaveDir + PrefsFileName);
+  if (SaveScores(SaveDir) == 0) ReportFailedSave(SaveDir + ScoresFileName);
+  if (!ScoreLockFailure.empty())
+    WriteConsoleLine("Lumivex: " + SaveDir + ScoresFileName + " was saved without the lock of its folder (" + ScoreLockFailure +
+                     "); it was read again just before it was replaced, so only a best that another game saved at that "
+                     "same moment can be missing");
 }
 
 std::string GetUserDataDir(const std::string& sub) {
@@ -161,17 +172,15 @@ std::string GetLocaleKey(int part) {
 std::string GameTempDir() {
   if (!GameTempFolder.empty()) return GameTempFolder;
   // A missing, unwritable or full system folder is passed over for a folder under the save folder.
-  std::string parent = GetTempDirectory();
-  if (!IsUsableTempParent(parent, TempSpaceNeeded)) parent = SaveDir;
-  GameTempFolder = MakeTempFolder(TempFolderPrefix, parent);
-  if (GameTempFolder.empty()) return "";
-  SetSignalCleanupFolder(GameTempFolder);
+  const std::string system = GetTempDirectory();
+  if (IsUsableTempParent(system, TempSpaceNeeded)) GameTempFolder = MakeTempFolder(TempFolderPrefix, system);
+  if (GameTempFolder.empty()) GameTempFolder = MakeTempFolder(TempFolderPrefix, SaveDir);
+  if (GameTempFolder.empty()) TempFolderFailure = LastTempFolderFailure();
   return GameTempFolder;
 }
 
 void RemoveGameTempFolder() {
   if (GameTempFolder.empty()) return;
-  SetSignalCleanupFolder("");
   RemoveTempFolder(GameTempFolder);
   GameTempFolder.clear();
 }

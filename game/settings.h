@@ -54,8 +54,11 @@ int LoadPreferences(const std::string& dir);
 // is complete); 1 when it was written, else 0. A file that LoadPreferences found too long to be
 // one (a damaged file) is left as it is (0).
 int SavePreferences(const std::string& dir);
-// A save of the file at path failed: a log line and a line on stderr.
+// A save of the file at path failed: a log line and a line on stderr with the reason.
 void ReportFailedSave(const std::string& path);
+// The saves of a normal end: "Lumivex.prefs", then "Lumivex.scores" into SaveDir, each failure
+// reported, and a scores save made without its folder's lock said on stderr.
+void SaveGameFiles();
 
 // The per-user folder for sub: the user's data folder + sub + "/"; "" when there is none.
 std::string GetUserDataDir(const std::string& sub);
@@ -66,10 +69,13 @@ int CreatePath(const std::string& path);
 std::string GetLocaleKey(int part);
 
 // A temporary folder of the game's own (mode 0700, a fresh name "lumivex-XXXXXX" under the system's
-// temporary folder, or under SaveDir when that one is missing, unwritable or full), made on first
-// use and ending in "/"; "" when it cannot be made. A run that was killed leaves it behind; the
+// temporary folder, or under SaveDir when that one is missing, unwritable, full or fails), made on
+// first use and known by its handle (a path ending in "/"); "" when it cannot be made. A run that was killed leaves it behind; the
 // next start removes it (FindFoldersAndPreferences). Extracted copies (the
 // font, language files) go here and nowhere else, so no other program's files can be hit.
 std::string GameTempDir();
 // Removes that folder with everything in it (EndProgram); the next GameTempDir makes a new one.
 void RemoveGameTempFolder();
+// Why GameTempDir could make no folder, neither in the system's nor under SaveDir: the last folder
+// tried and the system's reason ("<folder>: No space left on device").
+extern std::string TempFolderFailure;

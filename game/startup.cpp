@@ -67,8 +67,10 @@ void PrepareRuntimeAndGame() {
 }
 
 void GameMain() {
-  // A hang-up, a termination or an interrupt ends the game as closing its window does.
+  // A hang-up, a termination or an interrupt ends the game as closing its window does; running out
+  // of memory ends it on the fatal box.
   CatchEndSignals();
+  CatchOutOfMemory();
   // The platform's decoders and libraries, then the game's own tables.
   PrepareRuntimeAndGame();
 
@@ -99,9 +101,9 @@ void GameMain() {
 
   // The main loop, then the normal end: preferences first, then the scores. From here on an
   // ending signal no longer ends the program at once, so the saves are always whole.
+  StartUpDone = 1;
   RunMainLoop();
   BeginProgramEnd();
-  if (SavePreferences(SaveDir) == 0) ReportFailedSave(SaveDir + PrefsFileName);
-  if (SaveScores(SaveDir) == 0) ReportFailedSave(SaveDir + ScoresFileName);
+  SaveGameFiles();
   EndProgram();
 }

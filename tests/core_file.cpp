@@ -234,32 +234,47 @@ TEST(Paths, TempAndProgramFolders) {
   EXPECT_EQ(GetFileSizeOrKind(GetDirectoryPart(exe)), -2);
 }
 
-// The folder is the caller's alone, and its removal takes a link inside as a link: what the link
-// points at, outside the folder, stays.
-TEST_F(Files, TempFolderIsPrivateAndGoesWithoutFollowingLinks) {
-  const char* old = std::getenv("TMPDIR");
-  const std::string saved = old ? old : "";
-  ::setenv("TMPDIR", dir_.c_str(), 1);
-  const std::string folder = MakeTempFolder("lumivex-");
-  if (old)
-    ::setenv("TMPDIR", saved.c_str(), 1);
-  else
-    ::unsetenv("TMPDIR");
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.rfind(dir_ + "lumivex-", 0), 0u);
-  EXPECT_EQ(folder.size(), dir_.size() + 8 + 6 + 1);
-  struct stat st;
-  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-
-  ASSERT_EQ(MakeDirectory(Path("outside")), 1);
-  Put("outside/kept", "x");
-  ASSERT_EQ(::symlink(Path("outside").c_str(), (folder + "link").c_str()), 0);
-  Put(folder.substr(dir_.size()) + "copy", "y");
-  EXPECT_EQ(RemoveTempFolder(folder), 1);
-  EXPECT_EQ(GetFileSizeOrKind(folder), -1);
-  EXPECT_EQ(Get("outside/kept"), "x");
-  EXPECT_EQ(MakeTempFolder("missing/"), "");  // no such parent folder
+// The folder is the caller's alone and known by its handle: whatever becomes of its name (moved
+// away, another folder put in its place), what is made in it goes into it and its removal empties
+// only it, taking a link inside as a link: what the link points at, outside the folder, stays.
+TEST_F(Files, TempFolderIsPrivateAndWorkedByItsHandle) {
+  struct Case {
+    const char* name;
+    bool swapped;  // the name moved away and a folder of another's put in its place
+  };
+  for (const Case& c : {Case{"left alone", false}, Case{"swapped", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = MakeTempFolder("lumivex-", dir_);
+    ASSERT_EQ(folder.rfind("/proc/self/fd/", 0), 0u) << folder;
+    std::string name;
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("lumivex-", 0) == 0) name = e.path().filename().string();
+    ASSERT_EQ(name.size(), 8u + 6u);
+    struct stat st;
+    ASSERT_EQ(::stat(Path(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(MakeDirectory(Path("outside")), 1);
+    Put("outside/kept", "x");
+    ASSERT_EQ(::symlink(Path("outside").c_str(), (folder + "link").c_str()), 0);
+    if (c.swapped) {
+      ASSERT_EQ(::rename(Path(name).c_str(), Path("moved").c_str()), 0);
+      ASSERT_EQ(MakeDirectory(Path(name)), 1);
+      Put(name + "/keep.txt", "theirs");
+    }
+    std::ofstream(folder + "copy") << "y";
+    EXPECT_EQ(Get((c.swapped ? "moved" : name) + "/copy"), "y");
+    EXPECT_EQ(RemoveTempFolder(folder), c.swapped ? 0 : 1);
+    EXPECT_EQ(Get("outside/kept"), "x");
+    if (c.swapped) {
+      EXPECT_EQ(Get(name + "/keep.txt"), "theirs");
+      EXPECT_TRUE(std::filesystem::is_empty(Path("moved")));
+    }
+    std::filesystem::remove_all(Path(name));
+    std::filesystem::remove_all(Path("moved"));
+    std::filesystem::remove_all(Path("outside"));
+  }
+  EXPECT_EQ(MakeTempFolder("lumivex-", Path("missing")), "");  // no such parent folder
+  EXPECT_NE(LastTempFolderFailure().find("No such file or directory"), std::string::npos) << LastTempFolderFailure();
 }
 
 TEST_F(Files, ReplacingWriteSwapsTheWholeFileOrNothing) {
@@ -295,9 +310,11 @@ Owner OwnerOf(const std::string& path) {
 void PrintTo(const Owner& o, std::ostream* os) { *os << o.uid << ":" << o.gid << " " << std::oct << o.mode; }
 
 // Read-only is the mode, whoever writes: root too. A replaced file keeps its owner, group and
-// mode, and a new one gets its folder's owner, so a run as root never takes the player's file.
+// mode, and in the player's folder root works with the player's rights, so what it makes there is
+// the player's and a run as root never takes the player's file.
 TEST_F(Files, ReplacingKeepsTheOwnerAndReadOnlyIsTheMode) {
   if (::geteuid() != 0) SKIP_SAVE_TEST("only root can hand files to another user and ignore their mode");
+  ::chmod(dir_.c_str(), 0755);  // the player may pass through to the player's folder
   ASSERT_EQ(MakeDirectory(Path("player")), 1);
   ASSERT_EQ(::chown(Path("player").c_str(), 65534, 65534), 0);
   struct Case {
@@ -376,7 +393,8 @@ TEST_F(Files, AbandonedTempFoldersGoAndHeldOnesStay) {
   const pid_t child = ::fork();
   if (child == 0) {
     const std::string f = MakeTempFolder("lumivex-", dir_);
-    std::string name = f.substr(dir_.size());
+    // Known by its handle: its name is where that leads.
+    std::string name = std::filesystem::read_symlink(f.substr(0, f.size() - 1)).filename().string() + "/";
     if (::write(fds[1], name.data(), name.size()) < 0) ::_exit(1);
     ::_exit(0);  // killed runs end without removing it
   }

@@ -333,7 +333,7 @@ TEST_F(LanguagesTest, ArchiveEntriesThatClimbOutWriteNothingOutside) {
   EXPECT_FALSE(fs::exists(dir + "tmp/..\\evil4.language"));
   // The temporary folder holds the game's own folder and nothing else, and that one is empty.
   std::string own = GameTempDir();
-  for (auto& e : fs::directory_iterator(dir + "tmp")) EXPECT_EQ(e.path().string() + "/", own);
+  for (auto& e : fs::directory_iterator(dir + "tmp")) EXPECT_TRUE(fs::equivalent(e.path(), own)) << e.path();
   EXPECT_TRUE(fs::is_empty(own));
 }
 

@@ -1,9 +1,13 @@
 // The player's files against what a real session does to them: runs as root, two games on one
 // folder, the signals of a session's end, files too large or without end, kills at each step of a
-// save, leftovers, a closed stderr, a link at the log's name and no usable temporary folder. Each
-// case checks the files byte for byte, with their owner and mode.
+// save, leftovers, a closed stderr, a link at the log's name and no usable temporary folder; a run
+// as root with the player's HOME against what the player plants there; a lock that cannot be had,
+// a full disk and the system's limits. Each case checks the files byte for byte, with their owner
+// and mode.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +15,12 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/keyboard.h"
 #include "tests/game_script_harness.h"
 #include "tests/skip_or_fail.h"
 
@@ -555,6 +561,439 @@ TEST_F(SaveRun, WithoutAUsableTmpdirTheGameUsesTheSaveFolder) {
     ExpectSavedWhole();
     ExpectNoTempFolder(UserDir());
     EXPECT_TRUE(fs::is_empty(root / "full"));
+  }
+}
+
+// A save folder that cannot be made (a file where its first folder belongs) is said on stderr;
+// the game still runs.
+TEST_F(SaveRun, ASaveFolderThatCannotBeMadeIsSaid) {
+  WriteAll(root / "a-file", "x");
+  const RunResult r = RunWith(EscapeOnTheMenu, {}, {{"XDG_DATA_HOME", (root / "a-file").string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Lumivex: the save folder " + (root / "a-file").string() + "/quiltmoor game studio/Lumivex/ could not be made"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadAll(root / "a-file"), "x");
+}
+
+// --- A run as root with the player's HOME (as su or sudo -E leave it) ---
+
+// A file of root's that the player must never reach through a run as root: its bytes, owner and
+// mode, and which file it is.
+struct Canary {
+  fs::path path;
+  FileFacts facts;
+  ino_t inode = 0;
+};
+ino_t InodeOf(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The test's folder laid out for such a run: the game folder and the test's TMPDIR root's, the
+// user's data folder and the home the player's, and "roots", a folder of root's the player may
+// pass through but not change, for the canaries.
+class RootRun : public SaveRun {
+ protected:
+  fs::path roots;
+
+  void SetUp() override {
+    SaveRun::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (geteuid() != 0) SKIP_SAVE_TEST("a run as root needs root");
+    if (!fs::exists("/usr/bin/setpriv")) SKIP_SAVE_TEST("setpriv is needed to act as the player");
+    roots = root / "roots";
+    fs::create_directories(roots);
+    fs::create_directories(UserDir());
+    chmod(root.c_str(), 0755);
+    chmod(roots.c_str(), 0755);
+    GiveToPlayer(xdg);
+    GiveToPlayer(home);
+  }
+
+  static void GiveToPlayer(const fs::path& dir) {
+    ASSERT_EQ(lchown(dir.c_str(), Player, Player), 0);
+    for (const auto& e : fs::recursive_directory_iterator(dir)) ASSERT_EQ(lchown(e.path().c_str(), Player, Player), 0);
+  }
+
+  // A command run as the player: what the player plants, moves and removes.
+  int AsPlayer(const std::vector<std::string>& command) {
+    std::vector<std::string> argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return WaitProcess(StartProcess(argv, {{"PATH", Env("PATH")}}, root, root / "player-stderr.txt"));
+  }
+  void PlayerLinks(const fs::path& target, const fs::path& link) { ASSERT_EQ(AsPlayer({"/bin/ln", "-s", target, link}), 0); }
+
+  Canary PlantCanary(const fs::path& path, const std::string& bytes) {
+    WriteAll(path, bytes);
+    chmod(path.c_str(), 0644);
+    return {path, Facts(path), InodeOf(path)};
+  }
+  static void ExpectUntouched(const Canary& c) {
+    EXPECT_EQ(Facts(c.path), c.facts) << c.path;
+    EXPECT_EQ(InodeOf(c.path), c.inode) << c.path << " was replaced";
+  }
+
+  // The only temporary folder of the game in dir, waited for while the game starts; "" when none came.
+  std::string TempFolderIn(const fs::path& dir) {
+    for (int i = 0; i < 3000; i++) {
+      for (const std::string& n : OtherEntries(dir, {}))
+        if (n.rfind("lumivex-", 0) == 0 && n.size() == 14 && fs::is_directory(dir / n) && !fs::is_empty(dir / n)) return n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
+  }
+
+  std::vector<std::string> ScreenshotNames() {
+    std::vector<std::string> names;
+    const int64_t now = GetCurrentDate();
+    for (int k = -1; k < 30; k++) names.push_back("Lumivex " + FormatDateText(ScreenshotDateMask, now + k) + ".bmp");
+    return names;
+  }
+};
+
+constexpr const char* ShotThenEscape = "300 key F2\n340 keydown ESCAPE\n341 keyup ESCAPE\n400 limit\n";
+
+// Links the player planted at the preferences, the scores and the screenshot's names, to files of
+// root's, and a file of root's of the temporary pattern beside a link's target: a run as root
+// works in the player's folder with the player's rights, so it writes and removes nothing there
+// that the player could not. A link to a kernel file is never written (in a UTS namespace of its
+// own, so that a fault changes a host name nobody else sees).
+TEST_F(RootRun, WritesAndRemovesOnlyWhatThePlayerCould) {
+  if (!fs::exists("/usr/bin/unshare")) SKIP_SAVE_TEST("unshare is needed for a host name of the game's own");
+  struct Case {
+    const char* name;
+    std::function<std::vector<Canary>()> plant;
+    const char* err;  // what stderr must say
+    bool hostName;    // run in a UTS namespace whose host name the case checks
+  };
+  const std::string dead = "4194305";  // above any process number Linux hands out
+  const Case cases[] = {
+      {"the preferences linked to root's file",
+       [&] {
+         Canary c = PlantCanary(roots / "passwd", "root's own 132 bytes\n");
+         PlayerLinks(c.path, UserDir() / "Lumivex.prefs");
+         return std::vector<Canary>{c};
+       },
+       "Lumivex.prefs could not be saved", false},
+      {"the scores linked to root's file",
+       [&] {
+         Canary c = PlantCanary(roots / "shadow", std::string(36, 'r'));
+         PlayerLinks(c.path, UserDir() / "Lumivex.scores");
+         return std::vector<Canary>{c};
+       },
+       "Lumivex.scores could not be saved", false},
+      {"the screenshot's names linked to root's file",
+       [&] {
+         Canary c = PlantCanary(roots / "picture", "root's picture");
+         for (const std::string& n : ScreenshotNames()) PlayerLinks(c.path, UserDir() / n);
+         return std::vector<Canary>{c};
+       },
+       nullptr, false},
+      {"a leftover's name beside a link's target",
+       [&] {
+         Canary target = PlantCanary(roots / "real.prefs", PrefsText({.music = 0}));
+         Canary leftover = PlantCanary(roots / ("real.prefs." + dead + "-0.tmp"), "root's");
+         PlayerLinks(target.path, UserDir() / "Lumivex.prefs");
+         return std::vector<Canary>{target, leftover};
+       },
+       "Lumivex.prefs could not be saved", false},
+      {"the preferences linked to the kernel's host name",
+       [&] {
+         PlayerLinks("/proc/sys/kernel/hostname", UserDir() / "Lumivex.prefs");
+         return std::vector<Canary>{};
+       },
+       "Lumivex.prefs could not be saved", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& n : OtherEntries(UserDir(), {})) fs::remove(UserDir() / n);
+    const std::vector<Canary> canaries = c.plant();
+    const std::vector<std::string> planted = OtherEntries(UserDir(), {});
+    prefix.clear();
+    if (c.hostName)
+      prefix = {"/usr/bin/unshare", "--uts", "/bin/sh", "-c",
+                "hostname lumivex-canary && \"$0\" \"$@\"; s=$?; hostname > \"$LUMIVEX_HOSTNAME\"; exit $s"};
+    const RunResult r = RunWith(ShotThenEscape, {}, {{"LUMIVEX_HOSTNAME", (root / "hostname.txt").string()}});
+    prefix.clear();
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const Canary& k : canaries) ExpectUntouched(k);
+    if (c.hostName) EXPECT_EQ(ReadAll(root / "hostname.txt"), "lumivex-canary\n");
+    for (const std::string& n : planted) EXPECT_TRUE(fs::is_symlink(UserDir() / n)) << n << " is a link no more";
+    if (c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    // Whatever the run made in the player's folder is the player's.
+    for (const std::string& n : OtherEntries(UserDir(), planted)) EXPECT_EQ(Facts(UserDir() / n).uid, Player) << n;
+    ExpectNoTempFolder();
+  }
+}
+
+// The temporary folder of a run as root in a place the player controls (the player's TMPDIR, or
+// the save folder when there is no usable TMPDIR), moved away by the player while the game runs
+// and replaced by a link to root's folder or by root's folder itself: the game still fills and
+// removes only its own folder, at a normal end and at a second signal that ends it at once (the
+// run slowed after the first signal's handler, so the second comes past the same-ending time).
+TEST_F(RootRun, TheTemporaryFolderSwappedMidRunStaysTheGames) {
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to slow the game after a signal");
+  struct Case {
+    const char* name;
+    bool playersTmpdir;  // else no usable TMPDIR: the save folder
+    bool byLink;         // else root's folder renamed into its place
+    bool secondSignal;
+  };
+  const Case cases[] = {
+      {"the player's TMPDIR, a link in its place", true, true, false},
+      {"the player's TMPDIR, root's folder in its place", true, false, false},
+      {"the save folder, a link in its place", false, true, false},
+      {"the save folder, root's folder in its place, a second signal", false, false, true},
+      {"the player's TMPDIR, a link in its place, a second signal", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path parent = c.playersTmpdir ? home / "tmp" : UserDir();
+    fs::remove_all(home / "tmp");
+    for (const std::string& n : OtherEntries(UserDir(), {})) fs::remove_all(UserDir() / n);
+    fs::create_directories(home / "tmp");
+    ASSERT_EQ(lchown((home / "tmp").c_str(), Player, Player), 0);
+    PlayerFiles();
+    GiveToPlayer(xdg);
+    // Root's folder: beside the canaries, or where the player may rename it (a folder root made in
+    // the player's place).
+    const fs::path victim = c.byLink ? roots / "victim" : parent / "victim";
+    fs::remove_all(roots / "victim");
+    fs::create_directories(victim / "sub");
+    const Canary keep = PlantCanary(victim / "keep.txt", "root's keep");
+    const Canary deep = PlantCanary(victim / "sub" / "deep.txt", "root's deep");
+    prefix.clear();
+    if (c.secondSignal)
+      prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rt_sigreturn", "-e",
+                "inject=rt_sigreturn:delay_exit=4000000:when=1"};
+    const pid_t pid = Start("100000 limit\n", {}, {{"TMPDIR", c.playersTmpdir ? (home / "tmp").string() : (root / "missing").string()}});
+    const std::string name = TempFolderIn(parent);
+    ASSERT_FALSE(name.empty()) << "no temporary folder in " << parent;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The signals go to the game, not to strace in front of it.
+    pid_t game = pid;
+    if (c.secondSignal) std::istringstream(ReadAll("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children")) >> game;
+    const fs::path at = parent / name, moved = parent / "lumivex-moved";
+    ASSERT_EQ(AsPlayer({"/bin/mv", at, moved}), 0) << ReadAll(root / "player-stderr.txt");
+    if (c.byLink)
+      PlayerLinks(victim, at);
+    else
+      ASSERT_EQ(AsPlayer({"/bin/mv", victim, at}), 0) << ReadAll(root / "player-stderr.txt");
+    kill(game, SIGTERM);
+    if (c.secondSignal) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSameEndingMs + 700));
+      kill(game, SIGTERM);
+    }
+    const RunResult r = Finish(pid);
+    prefix.clear();
+    // Ended at once by the second signal (strace passes it on as 128 + it).
+    EXPECT_EQ(r.status, c.secondSignal ? 128 + SIGTERM : 0) << r.err;
+    const fs::path rootsFolder = c.byLink ? victim : at;
+    EXPECT_EQ(Facts(rootsFolder / "keep.txt"), keep.facts);
+    EXPECT_EQ(Facts(rootsFolder / "sub" / "deep.txt"), deep.facts);
+    EXPECT_TRUE(fs::is_empty(moved)) << "the game's own folder keeps its files";
+    if (!c.secondSignal) {
+      EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+      EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+    }
+    fs::remove_all(at);
+    fs::remove_all(moved);
+  }
+}
+
+// A run as root killed in the player's save folder (no usable TMPDIR) leaves a temporary folder the
+// player's, with everything in it: the player's next run removes it, as the player could.
+TEST_F(RootRun, AKilledRunLeavesWhatThePlayersNextRunRemoves) {
+  PlayerFiles();
+  GiveToPlayer(xdg);
+  const std::map<std::string, std::string> noTmpdir = {{"TMPDIR", (root / "missing").string()}};
+  const pid_t pid = Start("100000 limit\n", {}, noTmpdir);
+  const std::string name = TempFolderIn(UserDir());
+  ASSERT_FALSE(name.empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGKILL);
+  Finish(pid);
+  ASSERT_TRUE(fs::is_directory(UserDir() / name));
+  EXPECT_EQ(Facts(UserDir() / name).uid, Player);
+  for (const auto& e : fs::recursive_directory_iterator(UserDir() / name)) EXPECT_EQ(Facts(e.path()).uid, Player) << e.path();
+  prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const RunResult r = RunWith(EscapeOnTheMenu, {}, noTmpdir);
+  prefix.clear();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(UserDir() / name)) << "the player's run could not remove the killed run's folder";
+  EXPECT_EQ(Facts(UserDir() / "Lumivex.scores"), PlayersFile(ScoreBytes(PlayerScores), 0644));
+  EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+}
+
+// A dangling link at the preferences' name: the player's own run makes the file it names when its
+// folder is there, else says why; a run as root makes it only where the player could. The link
+// stays a link.
+TEST_F(RootRun, ADanglingLinkAtThePreferences) {
+  struct Case {
+    const char* name;
+    bool asPlayer;
+    fs::path target;
+    bool made;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"the player's run, its folder there", true, home / "saved" / "real.prefs", true, nullptr},
+      {"the player's run, its folder missing", true, home / "missing" / "real.prefs", false, "No such file or directory"},
+      {"a run as root, into root's folder", false, root / "roots" / "new.prefs", false, "Permission denied"},
+  };
+  fs::create_directories(home / "saved");
+  GiveToPlayer(home);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(UserDir() / "Lumivex.prefs");
+    fs::remove(c.target);
+    PlayerLinks(c.target, UserDir() / "Lumivex.prefs");
+    if (c.asPlayer) prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    const RunResult r = RunWith(EscapeOnTheMenu);
+    prefix.clear();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(UserDir() / "Lumivex.prefs"));
+    EXPECT_EQ(fs::exists(c.target), c.made);
+    if (c.made) EXPECT_EQ(Facts(c.target), PlayersFile(DefaultPrefs, NewFileMode()));
+    if (c.err) {
+      EXPECT_NE(r.err.find("Lumivex.prefs could not be saved (it is a link to " + c.target.string()), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A scores save that cannot have its folder's lock (another program holds it past the wait, or the
+// file system has no locks) still keeps every best: it reads the file again just before it
+// replaces it, here while another game's new best lands during its save (the save slowed at its
+// sync), and it says on stderr that it saved without the lock.
+TEST_F(SaveRun, ABestIsKeptWithoutTheLock) {
+  if (!fs::exists("/usr/bin/strace")) SKIP_SAVE_TEST("strace is needed to slow the save and to fail the lock");
+  struct Case {
+    const char* name;
+    bool held;           // the test holds the lock for the whole run
+    const char* inject;  // a failing flock, or nullptr
+    const char* err;
+  };
+  const Case cases[] = {
+      {"the lock held past its wait", true, nullptr, "held the folder's lock for longer than 5 s"},
+      {"a file system without locks", false, "inject=flock:error=ENOLCK", "No locks available"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    PlayerFiles();
+    const int lock = open(UserDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    if (c.held) ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    // The saves sync the preferences' temporary file, their folder, then the scores' temporary file.
+    prefix = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,flock", "-e", "inject=fsync:delay_enter=3000000:when=3"};
+    if (c.inject) prefix.insert(prefix.end(), {"-e", c.inject});
+    const pid_t pid = Start(EscapeOnTheMenu);
+    // Once the scores' temporary file is there, the save is in its slowed sync: another game's best lands.
+    bool landed = false;
+    for (int i = 0; i < 3000 && !landed; i++) {
+      for (const std::string& n : OtherEntries(UserDir(), {}))
+        if (n.rfind("Lumivex.scores.", 0) == 0) landed = true;
+      if (!landed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int theirs[4][4];
+    std::copy(&PlayerScores[0][0], &PlayerScores[0][0] + 16, &theirs[0][0]);
+    theirs[ModeUnpredictable][SizeLarge] = 5000;
+    WriteAll(UserDir() / "Lumivex.scores.other", ScoreBytes(theirs));
+    fs::rename(UserDir() / "Lumivex.scores.other", UserDir() / "Lumivex.scores");
+    const RunResult r = Finish(pid);
+    prefix.clear();
+    close(lock);
+    EXPECT_TRUE(landed) << "the scores were never saved";
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(theirs)) << "the other game's best was lost";
+    EXPECT_NE(r.err.find("Lumivex.scores was saved without the lock of its folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}), std::vector<std::string>{});
+  }
+}
+
+// No byte or no inode free in the save folder and no usable TMPDIR (a small file system in a mount
+// namespace of the game's own): the box says which folder could not be written and why, not that
+// a game file is damaged, and nothing is left there.
+TEST_F(SaveRun, AFullDiskIsSaid) {
+  if (geteuid() != 0 || !fs::exists("/usr/bin/unshare")) SKIP_SAVE_TEST("a full file system of its own needs root and unshare");
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* fill;
+  };
+  const Case cases[] = {
+      {"no byte free", "size=256k", "dd if=/dev/zero of=\"$FULL/fill\" bs=4k 2>/dev/null"},
+      {"no inode free", "size=1m,nr_inodes=8", "i=0; while touch \"$FULL/f$i\" 2>/dev/null; do i=$((i+1)); done"},
+  };
+  WriteAll(root / "scores.in", ScoreBytes(PlayerScores));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "full");
+    fs::create_directories(root / "full");
+    const std::string save = (root / "full" / "xdg" / "quiltmoor game studio" / "Lumivex").string();
+    prefix = {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+              std::string("mount -t tmpfs -o ") + c.options + " tmpfs \"$FULL\" && mkdir -p \"$SAVE\" && cp \"$SCORES\" \"$SAVE/Lumivex.scores\" && { " +
+                  c.fill + "; true; } && \"$0\" \"$@\"; s=$?; ls -A \"$SAVE\" > \"$LEFT\"; cmp -s \"$SCORES\" \"$SAVE/Lumivex.scores\" || echo changed >> \"$LEFT\"; exit $s"};
+    const RunResult r = RunWith(EscapeOnTheMenu, {},
+                                {{"TMPDIR", (root / "missing").string()},
+                                 {"XDG_DATA_HOME", (root / "full" / "xdg").string()},
+                                 {"FULL", (root / "full").string()},
+                                 {"SAVE", save},
+                                 {"SCORES", (root / "scores.in").string()},
+                                 {"LEFT", (root / "left.txt").string()}});
+    prefix.clear();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("could not write its temporary files (" + save + "/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": No space left on device)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("missing or damaged"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(root / "left.txt"), "Lumivex.scores\n");
+  }
+}
+
+// The system's limits are errors, not deaths: a file-size limit at a screenshot (the saves still
+// made, no temporary file left) and at start-up (the font's copy), an address-space limit at
+// start-up; each ends on a box that says so, or as usual, with nothing left behind.
+TEST_F(SaveRun, LimitsAreErrorsNotDeaths) {
+  if (!fs::exists("/usr/bin/prlimit")) SKIP_SAVE_TEST("prlimit is needed to set the limits");
+  struct Case {
+    const char* name;
+    std::string limit;
+    const char* script;
+    const char* box;  // the box's text, or nullptr: a normal end
+  };
+  std::vector<Case> cases = {
+      {"ulimit -f 1000 at a screenshot", "--fsize=1024000", ShotThenEscape, nullptr},
+      {"ulimit -f 100 at start-up", "--fsize=102400", EscapeOnTheMenu, "could not write its temporary files"},
+  };
+  // AddressSanitizer cannot start under an address-space limit: it reserves terabytes up front.
+  if (!kAddressSanitizer)
+    for (int mb : {500, 580, 660})
+      cases.push_back(Case{"an address-space limit", "--as=" + std::to_string(uint64_t(mb) << 20), EscapeOnTheMenu, "memory"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(UserDir());
+    PlayerFiles();
+    prefix = {"/usr/bin/prlimit", c.limit};
+    const RunResult r = RunWith(c.script, {"/LOG"});
+    prefix.clear();
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (c.box) {
+      EXPECT_NE(r.err.find("MessageBox"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.box), std::string::npos) << r.err;
+      EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+      EXPECT_FALSE(fs::exists(UserDir() / "Lumivex.prefs"));
+    } else {
+      EXPECT_EQ(r.err.find("MessageBox"), std::string::npos) << r.err;
+      EXPECT_EQ(ReadAll(UserDir() / "Lumivex.prefs"), DefaultPrefs);
+      EXPECT_EQ(ReadAll(UserDir() / "Lumivex.scores"), ScoreBytes(PlayerScores));
+      EXPECT_NE(LogIn(UserDir()).find("Saving screenshot:\t\tFAILED"), std::string::npos);
+    }
+    for (const std::string& n : OtherEntries(UserDir(), {"Lumivex.prefs", "Lumivex.scores"}))
+      EXPECT_EQ(n.rfind("Log ", 0), 0u) << n << " was left behind";
+    ExpectNoTempFolder();
   }
 }
 

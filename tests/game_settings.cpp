@@ -218,8 +218,9 @@ TEST_F(SettingsTest, GameTempDirIsPrivateAndRemovedWithItsContent) {
   RemoveGameTempFolder();
   std::string own = GameTempDir();
   ASSERT_FALSE(own.empty());
-  EXPECT_EQ(own.rfind(tmp, 0), 0u);
   EXPECT_EQ(own.back(), '/');
+  ASSERT_EQ(std::distance(fs::directory_iterator(tmp), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::equivalent(fs::directory_iterator(tmp)->path(), own)) << "made in the system's temporary folder";
   EXPECT_EQ(GameTempDir(), own);  // one folder per run
   struct stat st;
   ASSERT_EQ(::stat(own.c_str(), &st), 0);

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/file_owner.h"
+
 namespace {
 
 constexpr size_t kWriteBufferSize = 4096;
@@ -186,6 +188,7 @@ int InstallFile(int file, int fd) {
 
 int OpenFd(const std::string& path, int flags) {
   if (path.empty()) return -1;
+  file_owner::ActAtPlace as(path);
   // O_NONBLOCK keeps a FIFO from hanging the open; it is cleared again right after.
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
@@ -207,6 +210,7 @@ size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\");
 
 int OpenRegularFile(const std::string& path, int flags) {
   if (path.empty()) return -1;
+  file_owner::ActAtPlace as(path);
   int fd = ::open(path.c_str(), (flags & O_ACCMODE) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st;
@@ -370,53 +374,48 @@ int GetFileSizeOrKind(const std::string& path) {
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   if (p.empty()) return -1;
+  file_owner::ActAtPlace as(p);
   struct stat st;
   if (::stat(p.c_str(), &st) != 0) return -1;
   if (S_ISDIR(st.st_mode)) return -2;
   return SaturateToInt(st.st_size);
 }
 
-namespace {
-
-// A run as root makes what it creates its parent folder's owner's, so that the player whose folder
-// it is can still save there when the game runs as the player again.
-bool GiveOwner(int fd, uid_t uid, gid_t gid) { return ::fchown(fd, uid, gid) == 0; }
-
-void GiveFolderOwner(int fd, const std::string& folder) {
-  if (::geteuid() != 0) return;
-  struct stat dir;
-  if (::stat(folder.empty() ? "." : folder.c_str(), &dir) == 0) GiveOwner(fd, dir.st_uid, dir.st_gid);
-}
-
-std::string ParentOf(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return GetDirectoryPart(p);
-}
-
-}  // namespace
-
 int MakeDirectory(const std::string& path) {
   if (path.empty()) return 0;
-  if (::mkdir(path.c_str(), 0777) != 0) return 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
-    GiveFolderOwner(fd, ParentOf(path));
-    ::close(fd);
+  file_owner::ActAtPlace as(path);
+  return ::mkdir(path.c_str(), 0777) == 0 ? 1 : 0;
+}
+
+int OpenNewFile(const std::string& path) {
+  if (path.empty()) return -1;
+  file_owner::ActAtPlace as(path);
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+std::FILE* CreateFileStream(const std::string& path) {
+  if (path.empty()) return nullptr;
+  int fd;
+  {
+    file_owner::ActAtPlace as(path);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   }
-  return 1;
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) ::close(fd);
+  return f;
 }
 
 int CreateNewFileForWrite(int file, const std::string& path) {
-  if (path.empty() || (file != -1 && file < 1)) return 0;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (file != -1 && file < 1) return 0;
+  int fd = OpenNewFile(path);
   if (fd < 0) return 0;
-  GiveFolderOwner(fd, GetDirectoryPart(path));
   return InstallFile(file, fd);
 }
 
 int RemoveFile(const std::string& path) {
   if (path.empty()) return 0;
+  file_owner::ActAtPlace as(path);
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
   // A file the user marked read-only is still removed, as on the system the game was made for.
@@ -429,187 +428,9 @@ int RemoveFile(const std::string& path) {
   return 0;
 }
 
-namespace {
-
-std::atomic_int gSavesRunning{0};
-
-// Counts a save while it runs, for the handler of the ending signals.
-struct SaveRunning {
-  SaveRunning() { gSavesRunning++; }
-  ~SaveRunning() { gSavesRunning--; }
-};
-
-bool WriteWhole(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The temporary name beside a target: "<target>.<pid>-<n>.tmp".
-std::string TemporaryName(const std::string& target, int n) {
-  return target + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
-}
-
-// Where a save of path writes: the file a link at path finally names, so the link stays a link.
-std::string ReplacingTarget(const std::string& path) {
-  struct stat lst;
-  if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string target = real;
-      std::free(real);
-      return target;
-    }
-  }
-  return path;
-}
-
-// The longest file rewritten in place: its new bytes and their padding go in one write.
-constexpr off_t kInPlaceLimit = 1 << 20;
-
-// When no temporary file can be made beside the target (a folder the user may not write to), a
-// target the user may write to is rewritten where it stands. The new bytes, padded with spaces to
-// the old length, go in one write and are synced; only then is the file cut to the new length and
-// synced again. A kill at any step leaves the old file, or the new bytes followed by spaces,
-// which every reader of ours passes over (a blank line of a preference file, bytes after the
-// nine best scores, after a picture's pixels): never new bytes before an old tail.
-int WriteInPlace(const std::string& target, const struct stat& old, const void* data, size_t size) {
-  if (old.st_size > kInPlaceLimit) return 0;
-  int fd = OpenRegularFile(target, O_RDWR);
-  if (fd < 0) return 0;
-  std::string block(static_cast<const char*>(data), size);
-  if (static_cast<off_t>(size) < old.st_size) block.append(static_cast<size_t>(old.st_size) - size, ' ');
-  bool ok = ::pwrite(fd, block.data(), block.size(), 0) == static_cast<ssize_t>(block.size()) && ::fsync(fd) == 0;
-  if (ok && block.size() != size) ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  return ok ? 1 : 0;
-}
-
-// Read-only is the mode: a file without its owner's write bit is left as it is, whoever runs the
-// program (root too), and so is a file the user may not write to.
-bool MayReplace(const std::string& target, const struct stat& old) {
-  return (old.st_mode & S_IWUSR) != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-}  // namespace
-
-int SaveInProgress() { return gSavesRunning.load() > 0 ? 1 : 0; }
-
-int WriteFileReplacing(const std::string& path, const void* data, size_t size) {
-  if (path.empty() || (size > 0 && !data)) return 0;
-  SaveRunning running;
-  const std::string target = ReplacingTarget(path);
-  struct stat old;
-  bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && (!S_ISREG(old.st_mode) || !MayReplace(target, old))) return 0;
-
-  static std::atomic_int counter{0};
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = TemporaryName(target, counter++);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return hadOld ? WriteInPlace(target, old, data, size) : 0;
-  // The new file keeps the old one's owner, group and permissions (a run as root cannot take the
-  // player's file away); a new file gets its folder's owner when root writes it.
-  if (hadOld) {
-    if (!GiveOwner(fd, old.st_uid, old.st_gid)) GiveOwner(fd, static_cast<uid_t>(-1), old.st_gid);
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    GiveFolderOwner(fd, GetDirectoryPart(target));
-  }
-  bool ok = WriteWhole(fd, data, size) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return 0;
-  }
-  // Make the rename itself durable.
-  std::string dir = GetDirectoryPart(target);
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return 1;
-}
-
-namespace {
-bool AllDigits(const std::string& s) {
-  return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "<base>.<digits>-<digits>.tmp": the writer's process number and the base, or 0 when the name
-// has another form.
-long LeftoverWriter(const std::string& name, std::string& base) {
-  if (name.size() < 9 || name.compare(name.size() - 4, 4, ".tmp") != 0) return 0;
-  const std::string rest = name.substr(0, name.size() - 4);
-  const size_t dash = rest.rfind('-');
-  if (dash == std::string::npos) return 0;
-  const size_t dot = rest.rfind('.', dash);
-  if (dot == std::string::npos || dot == 0) return 0;
-  const std::string pid = rest.substr(dot + 1, dash - dot - 1), n = rest.substr(dash + 1);
-  if (!AllDigits(pid) || !AllDigits(n)) return 0;
-  base = rest.substr(0, dot);
-  return std::strtol(pid.c_str(), nullptr, 10);
-}
-
-// The leftovers beside one place: dir, and a base name or pattern.
-int RemoveLeftoversIn(const std::string& dir, const std::string& pattern) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return 0;
-  int removed = 0;
-  while (struct dirent* e = ::readdir(d)) {
-    std::string name = e->d_name, base;
-    long pid = LeftoverWriter(name, base);
-    if (pid <= 0 || ::fnmatch(pattern.c_str(), base.c_str(), 0) != 0) continue;
-    // A writer that still runs may be in the middle of its save.
-    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    struct stat st;
-    if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::unlinkat(::dirfd(d), name.c_str(), 0) == 0) removed++;
-  }
-  ::closedir(d);
-  return removed;
-}
-}  // namespace
-
-int RemoveReplacingLeftovers(const std::string& path) {
-  if (GetLastPathComponent(path).empty()) return 0;
-  int removed = RemoveLeftoversIn(GetDirectoryPart(path), GetLastPathComponent(path));
-  // A save through a link wrote its temporary file beside the link's target.
-  const std::string target = ReplacingTarget(path);
-  if (target != path) removed += RemoveLeftoversIn(GetDirectoryPart(target), GetLastPathComponent(target));
-  return removed;
-}
-
-int LockFolderForSave(const std::string& path, int waitMs) {
-  const std::string dir = GetDirectoryPart(ReplacingTarget(path));
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  for (int waited = 0;; waited += 10) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
-    ::usleep(10000);
-  }
-  ::close(fd);
-  return -1;
-}
-
-void UnlockFolderForSave(int lock) {
-  if (lock >= 0) ::close(lock);  // closing the last descriptor drops the lock
-}
-
 int OpenDirectoryListing(int listing, const std::string& path, const std::string& pattern) {
   if (path.empty() || (listing != -1 && listing < 1)) return 0;
+  file_owner::ActAtPlace as(path);
   DIR* d = ::opendir(path.c_str());
   if (!d) return 0;
   std::unique_ptr<Listing> l(new Listing);
@@ -689,93 +510,6 @@ std::string GetTempDirectory() {
   std::string dir = (t && *t) ? t : "/tmp/";
   if (dir.back() != '/') dir += '/';
   return dir;
-}
-
-namespace {
-// The folders MakeTempFolder made, each held by a lock on its own descriptor until it is removed.
-std::mutex gHeldLock;
-std::unordered_map<std::string, int> gHeldFolders;
-
-// prefix + six characters of mkdtemp's alphabet.
-bool IsTempFolderName(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
-  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-}  // namespace
-
-bool IsUsableTempParent(const std::string& parent, uint64_t minFree) {
-  if (parent.empty()) return false;
-  struct stat st;
-  if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if (::access(parent.c_str(), W_OK | X_OK) != 0) return false;
-  struct statvfs vfs;
-  if (::statvfs(parent.c_str(), &vfs) != 0) return false;
-  return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize >= minFree && (vfs.f_files == 0 || vfs.f_favail > 0);
-}
-
-std::string MakeTempFolder(const std::string& prefix, const std::string& parent) {
-  std::string base = parent.empty() ? GetTempDirectory() : parent;
-  if (base.back() != '/') base += '/';
-  // A cleaner that took the new folder for an abandoned one between its making and its lock
-  // leaves it gone or locked: then another is made.
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    std::string pattern = base + prefix + "XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return "";
-    int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat held, now;
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-        ::lstat(pattern.c_str(), &now) == 0 && SameFile(held, now)) {
-      std::lock_guard<std::mutex> lock(gHeldLock);
-      gHeldFolders[pattern + "/"] = fd;
-      return pattern + "/";
-    }
-    if (fd >= 0) ::close(fd);
-  }
-  return "";
-}
-
-int RemoveAbandonedTempFolders(const std::string& parent, const std::string& prefix) {
-  std::string base = parent.empty() ? GetTempDirectory() : parent;
-  if (base.back() != '/') base += '/';
-  DIR* d = ::opendir(base.c_str());
-  if (!d) return 0;
-  std::vector<std::string> names;
-  while (struct dirent* e = ::readdir(d))
-    if (IsTempFolderName(e->d_name, prefix)) names.emplace_back(e->d_name);
-  ::closedir(d);
-  int removed = 0;
-  for (const std::string& name : names) {
-    const std::string path = base + name;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held;
-    // A run that still runs holds its folder; a folder this process holds is locked on another
-    // descriptor and fails here too.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && SameFile(held, st)) {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);  // links inside go as links
-      if (!ec) removed++;
-    }
-    ::close(fd);
-  }
-  return removed;
-}
-
-int RemoveTempFolder(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);  // does not follow links out of the folder
-  std::lock_guard<std::mutex> lock(gHeldLock);
-  auto it = gHeldFolders.find(folder.empty() || folder.back() == '/' ? folder : folder + "/");
-  if (it != gHeldFolders.end()) {
-    ::close(it->second);
-    gHeldFolders.erase(it);
-  }
-  return ec ? 0 : 1;
 }
 
 std::string GetEnvironmentText(const std::string& name) {

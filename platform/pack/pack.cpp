@@ -257,7 +257,7 @@ int ExtractPackEntryToFile(int number, const std::string& path, const std::strin
   if (!block) return -1;
   int n = ReadEntry(*p, *e, block.get(), size);
   if (n < 0) return -1;
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = CreateFileStream(path);
   if (!f) return -1;
   bool ok = WriteAll(f, block.get(), static_cast<size_t>(n));
   if (std::fclose(f) != 0) ok = false;

@@ -208,7 +208,7 @@ int ZipPack::ExtractToFile(const std::string& path, const std::string& name) {
   bool isFolder = false;
   Stream* s = Seek(name, &isFolder);
   if (!s || isFolder || OverLimit(s->size)) return -1;
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = CreateFileStream(path);
   if (!f) return -1;
   s->dataRead = true;
   std::vector<char> chunk(65536);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
@@ -77,42 +78,12 @@ namespace {
 std::atomic<int> gEndSignals{0};
 std::atomic<int64_t> gFirstSignalAt{0};  // CLOCK_MONOTONIC, nanoseconds
 std::atomic<int> gProgramEnding{0};
-char gCleanupFolder[4096] = {};
-volatile sig_atomic_t gCleanupSet = 0;
-
 constexpr int64_t kSameEndingNs = int64_t(kSameEndingMs) * 1000000;
 
 int64_t MonotonicNs() {
   struct timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);  // safe in a signal handler
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// Only calls that are safe in a signal handler: the folder's entries are read with getdents64.
-void RemoveCleanupFolder() {
-  if (!gCleanupSet) return;
-  int fd = ::open(gCleanupFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  alignas(8) char buf[4096];
-  for (int rounds = 0; rounds < 1024; ++rounds) {
-    long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
-    if (n <= 0) break;
-    for (long at = 0; at < n;) {
-      struct Entry {
-        uint64_t ino;
-        int64_t off;
-        unsigned short reclen;
-        unsigned char type;
-        char name[1];
-      };
-      const Entry* e = reinterpret_cast<const Entry*>(buf + at);
-      if (e->reclen == 0) break;
-      at += e->reclen;
-      if (e->type != DT_DIR) ::unlinkat(fd, e->name, 0);
-    }
-  }
-  ::close(fd);
-  ::rmdir(gCleanupFolder);
 }
 
 void OnEndSignal(int sig) {
@@ -129,7 +100,7 @@ void OnEndSignal(int sig) {
     errno = saved;
     return;
   }
-  RemoveCleanupFolder();
+  RemoveHeldTempFoldersNow();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
   ::_exit(128 + sig);
@@ -144,20 +115,15 @@ void CatchEndSignals() {
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaddset(&sa.sa_mask, sig);
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
-  // A closed pipe at stderr (or anywhere else) fails the write; it never ends the program.
+  // A closed pipe at stderr (or anywhere else) fails the write; it never ends the program. A write
+  // past the file-size limit (ulimit -f) fails as a full disk does, and is handled as one.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int EndSignalPending() { return gEndSignals.load() > 0 ? 1 : 0; }
 
 void BeginProgramEnd() { gProgramEnding = 1; }
-
-void SetSignalCleanupFolder(const std::string& folder) {
-  gCleanupSet = 0;
-  if (folder.empty() || folder.size() >= sizeof gCleanupFolder) return;
-  std::memcpy(gCleanupFolder, folder.c_str(), folder.size() + 1);
-  gCleanupSet = 1;
-}
 
 void WriteConsoleLine(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
@@ -331,6 +297,11 @@ int CountCpusMode(int mode) {
 
 int64_t GetMemoryInfo(int kind) {
   struct sysinfo si {};
+  if (kind == 2) {
+    struct rlimit as {};
+    if (::getrlimit(RLIMIT_AS, &as) != 0 || as.rlim_cur == RLIM_INFINITY) return -1;
+    return static_cast<int64_t>(std::min<rlim_t>(as.rlim_cur, INT64_MAX));
+  }
   if (kind == 0) {
     if (sysinfo(&si) != 0) return 0;
     return static_cast<int64_t>(si.totalram) * si.mem_unit;

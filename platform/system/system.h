@@ -21,16 +21,14 @@ void EndRuntimeModules();
 // only makes EndSignalPending 1 (the desktop's own quit handling is switched off, so nothing else
 // answers it). Further ones are the same ending when they come within kSameEndingMs of the first
 // (a session's end sends several together), while a save is being written (SaveInProgress) or
-// after BeginProgramEnd. Any other, a person asking again, removes the folder named by
-// SetSignalCleanupFolder and ends the program at once. SIGPIPE is ignored. Called before any UI
-// library starts.
+// after BeginProgramEnd. Any other, a person asking again, removes the temporary folders the
+// program holds (by their handles) and ends the program at once. SIGPIPE and SIGXFSZ are ignored.
+// Called before any UI library starts.
 constexpr int kSameEndingMs = 2000;
 void CatchEndSignals();
 int EndSignalPending();
 // The program is on its way out and writes its saves: ending signals only count from now on.
 void BeginProgramEnd();
-// The flat folder (its files, then itself) that an ending signal removes; "" none.
-void SetSignalCleanupFolder(const std::string& folder);
 
 // One line on stderr; a closed stderr loses it and nothing else happens.
 void WriteConsoleLine(const std::string& text);
@@ -52,7 +50,9 @@ std::string FormatDateText(const std::string& mask, int64_t date);
 std::string GetCpuName();      // the processor's brand string without leading blanks
 int CountAllCpus();            // processors on line in the system
 int CountCpusMode(int mode);   // 1: processors this process may run on; other modes as CountAllCpus
-int64_t GetMemoryInfo(int kind);  // 0 total, 1 available physical memory in bytes; -1 other kinds
+// 0 total, 1 available physical memory in bytes; 2 the address space this process may use (its
+// limit, ulimit -v), -1 without a limit; -1 other kinds
+int64_t GetMemoryInfo(int kind);
 int GetOsVersionCode();        // 200: "any other version" of the table the game logs
 void SleepMs(int milliseconds);
 
