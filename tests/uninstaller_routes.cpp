@@ -1018,7 +1018,7 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
     // Lays out the installation below t.install (the program is put there after); "" when it
     // could, else why the case cannot run on this machine.
     std::function<std::string(UninstallerRoutes&)> make;
-    bool someStay = true;
+    std::string why = "";  // the word the kept notes give ("" when nothing stays)
     std::function<void(UninstallerRoutes&, RunOptions&)> run = nullptr;
     std::string folder = "install";  // the installation folder, relative to the test's folder
   };
@@ -1031,7 +1031,7 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
          ::chmod((t.install / "locked").c_str(), 0);
          return std::string();
        },
-       true, [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
+       "unreadable", [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
       {"an unwritable folder, run as nobody",
        [](UninstallerRoutes& t) {
          t.Put(t.install / "ro/a.txt", "own");
@@ -1040,7 +1040,7 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
          ::chmod((t.install / "ro").c_str(), 0555);
          return std::string();
        },
-       true, [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
+       "EACCES", [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
       {"an immutable file and an immutable folder",
        [](UninstallerRoutes& t) {
          t.Put(t.install / "frozen.txt", "own");
@@ -1052,14 +1052,14 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
          }
          return std::string();
        },
-       true},
+       "EPERM"},
       {"a read-only mount holding the installation",
        [](UninstallerRoutes& t) {
          t.Put(t.root / "ro/install/own.txt", "own");
          t.Put(t.root / "ro/install/sub/a.txt", "own");
          return std::string();
        },
-       true,
+       "EROFS",
        [](UninstallerRoutes& t, RunOptions& o) {
          o.inside = [&t] {
            const std::string ro = (t.root / "ro").string();
@@ -1077,7 +1077,7 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
          t.Put(t.install / "lumivex-unlistable/sub/b.txt", "own");
          return std::string();
        },
-       true,
+       "EIO",
        [](UninstallerRoutes&, RunOptions& o) {
          o.env = {std::string("LD_PRELOAD=") + LUMIVEX_READDIR_FAULT_LIBRARY, "LUMIVEX_READDIR_FAULT=lumivex-unlistable"};
          if (kAddressSanitizer) o.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
@@ -1088,13 +1088,13 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
          UninstallerRoutes::PutChain(t.install, 20000);
          return std::string();
        },
-       false},
+       ""},
       {"20,000 levels with a hard open-file limit of 48",
        [](UninstallerRoutes& t) {
          UninstallerRoutes::PutChain(t.install, 20000);
          return std::string();
        },
-       false,
+       "",
        [](UninstallerRoutes&, RunOptions& o) {
          o.fileLimit = 48;
          o.hardFileLimit = true;
@@ -1125,8 +1125,10 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Has(r.trace, "end\t4")) << r.trace << r.err;
     const std::vector<std::string> named = KeptPaths(r.trace);
-    EXPECT_EQ(!named.empty(), c.someStay) << r.trace;
-    for (const std::string& n : named) EXPECT_TRUE(StateOf(n).exists) << "named, but gone: " << n;
+    EXPECT_EQ(named.empty(), c.why.empty()) << r.trace.substr(0, 4000);
+    if (!c.why.empty()) EXPECT_NE(r.trace.find("kept\t" + c.why + "\t"), std::string::npos) << r.trace;
+    for (const std::string& n : named)
+      if (n.size() < PATH_MAX) EXPECT_TRUE(StateOf(n).exists) << "named, but gone: " << n;
     // Everything still there is named, in a named folder, or on the way to a named entry.
     auto accounted = [&](const std::string& p) {
       for (const std::string& n : named)
@@ -1135,10 +1137,13 @@ TEST_F(UninstallerRoutes, TreesLeaveExactlyWhatTheyName) {
     };
     if (StateOf(install).exists) EXPECT_TRUE(accounted(install.string())) << "stayed unnamed: " << install;
     std::error_code ec;
+    // (Walked 64 levels deep at most: a deep tree that stayed is accounted for by its top.)
     if (StateOf(install).exists && named.size() < 100)
       for (auto it = fs::recursive_directory_iterator(install, ec); !ec && it != fs::recursive_directory_iterator();
-           it.increment(ec))
+           it.increment(ec)) {
         EXPECT_TRUE(accounted(it->path().string())) << "stayed unnamed: " << it->path();
+        if (it.depth() >= 64) it.disable_recursion_pending();
+      }
     // Whatever stayed is named on stderr too, and the finished page says that not everything went.
     for (const std::string& n : named) EXPECT_NE(r.err.find("\t" + n + "\n"), std::string::npos) << n;
     EXPECT_EQ(r.trace.find("\nleftover\tNot everything was removed: ") != std::string::npos, !named.empty());

@@ -268,7 +268,8 @@ std::string InstallOwnReason() {
   if (InstallDir.empty()) return "no folder";
   if (InstallRoot().empty()) return "not absolute";
   if (!InstallFolderRoot.refused.empty()) return InstallFolderRoot.refused;
-  if (InstallFolderRoot.fd < 0) return InstallFolderRoot.unopened.empty() ? "not there" : InstallFolderRoot.unopened;
+  if (InstallFolderRoot.fd < 0 && !InstallFolderRoot.unopened.empty()) return InstallFolderRoot.unopened;
+  // A folder that is not there, or not a folder, is not the program's either.
   if (OwnFolder < 0 || !RootIsFolder(InstallFolderRoot, OwnFolder)) return "not the uninstaller's folder";
   if (!FolderHoldsFile(OwnFolder, "Uninstall.cfg")) return "no Uninstall.cfg";
   return "";

@@ -11,7 +11,8 @@
 // parent's handle without following links (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS |
 // RESOLVE_NO_XDEV where the kernel has it, else openat with O_NOFOLLOW | O_DIRECTORY), and the entry
 // is removed with unlinkat relative to its parent's handle. So a link anywhere on the way, a folder
-// swapped for a link meanwhile, or a mount point is never gone through; a link that is itself the
+// swapped for a link meanwhile, or a mount point is never gone through (a folder is entered only
+// when its device and mount number are provably its parent's); a link that is itself the
 // named entry is removed as a link. No mode is ever changed: on Linux a read-only file goes with the
 // write right of its folder, and a hard link to an outside file loses only the link.
 // Empty names and "." are skipped; a relative path that begins with a separator, or holds ".." or a
@@ -104,7 +105,8 @@ void NoteKept(const std::string& why, const std::string& path);
 //     another name of one of them has its identity.
 std::string ProtectedFolderReason(const std::string& folder);
 // Takes the identities above afresh, with these folders (the Desktop, Programs and key-store
-// folders) added: each, and every folder that holds one, is protected too.
+// folders) added: each, and every folder that holds one, is protected too. It takes the user's own
+// home and the other accounts' homes (not "/") as well, which decide the shortcut roots.
 void SetProtectedFolders(const std::vector<std::string>& folders);
 
 // The rule by name alone, for an absolute path given as its names: "root", "system", "home" (a
