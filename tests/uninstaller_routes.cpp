@@ -597,24 +597,6 @@ TEST_F(UninstallerRoutes, NothingOutsideTheInstallationIsRemoved) {
       // Shortcuts are shortcuts: in a Desktop or Programs folder only a regular file or link one
       // name deep, not a dot-name, goes; a tree only from a folder that is no home; and only from
       // a folder that is the user's own.
-      {.name = "the Desktop folder is the home",
-       .make =
-           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
-             PutHomeFiles(t);
-             t.SetShellFolders(t.home.string(), t.programs.string());
-             fx.desktopEntries = {".bashrc", ".ssh\\authorized_keys", "Documents\\thesis.odt", "Lumivex.desktop"};
-           },
-       .canaries = {"home/.bashrc", "home/.ssh/authorized_keys", "home/Documents/thesis.odt"},
-       .owned = {"home/Lumivex.desktop"}, .traceLine = "kept\tnot a shortcut\t"},
-      {.name = "the Programs folder is the home",
-       .make =
-           [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
-             PutHomeFiles(t);
-             t.SetShellFolders(t.desktop.string(), t.home.string());
-             fx.startMenuEntries = {".bashrc", ".ssh\\authorized_keys", "Documents\\thesis.odt", "Lumivex.desktop"};
-           },
-       .canaries = {"home/.bashrc", "home/.ssh/authorized_keys", "home/Documents/thesis.odt"},
-       .owned = {"home/Lumivex.desktop"}, .traceLine = "kept\tnot a shortcut\t"},
       {.name = "the Programs folder is the home, with a start-menu folder",
        .make =
            [](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
@@ -701,6 +683,23 @@ TEST_F(UninstallerRoutes, NothingOutsideTheInstallationIsRemoved) {
        .canaries = {}, .owned = {"parent/install"}, .traceLine = "", .notInTrace = "kept\t",
        .run = [](UninstallerRoutes&, RunOptions& o) { o.asNobody = true; }},
   };
+  // The home as the Desktop folder (a common set-up) and as the Programs folder: the user's own
+  // files listed as shortcuts stay; the installation's shortcut there goes.
+  for (const bool programsFolder : {false, true}) {
+    routes.push_back(
+        {.name = programsFolder ? "the Programs folder is the home" : "the Desktop folder is the home",
+         .make =
+             [programsFolder](UninstallerRoutes& t, UninstallFixture& fx, std::string&) {
+               PutHomeFiles(t);
+               t.SetShellFolders((programsFolder ? t.desktop : t.home).string(),
+                                 (programsFolder ? t.home : t.programs).string());
+               (programsFolder ? fx.startMenuEntries : fx.desktopEntries) = {
+                   ".bashrc", ".ssh\\authorized_keys", "Documents\\thesis.odt", "Lumivex.desktop"};
+             },
+         .canaries = {"home/.bashrc", "home/.ssh/authorized_keys", "home/Documents/thesis.odt"},
+         .owned = {"home/Lumivex.desktop"},
+         .traceLine = "kept\tnot a shortcut\t"});
+  }
   // Files and links of the system bound into the installation folder (each a folder of the
   // test's own bound onto the system's place first, so that a fault shows on the test's files):
   // a mount inside is never entered.
