@@ -5,6 +5,8 @@
 //   ./bench_removal                     both sizes, BENCH_ROUNDS (default 3) rounds each, A B A B
 //   BENCH_FILES=200000 ./bench_removal  one size
 // One round times one tree each way as a whole process (fork, wait4: wall time and peak memory).
+// A shared disk makes the times of both wander by far more than their difference; BENCH_POOL names
+// the folder the trees are made in (a tmpfs shows what the removal itself costs).
 // The program is its own pieces, for timing each removal from outside:
 //   ./bench_removal make POOL FILES TREES   lays out TREES trees of FILES files in POOL
 //   ./bench_removal ours POOL | rm POOL     removes the next tree of POOL (ours, or exec rm -rf)
@@ -34,7 +36,8 @@ namespace {
 
 constexpr int kFilesPerFolder = 1000;
 
-// A tree of `files` small files, kFilesPerFolder to a folder, made by handle.
+// A tree of `files` empty files, kFilesPerFolder to a folder, made by handle. (Both removals only
+// unlink: what a file holds costs them the same.)
 bool MakeTree(const std::string& tree, long files) {
   if (::mkdir(tree.c_str(), 0755) != 0) return false;
   int top = ::open(tree.c_str(), O_RDONLY | O_DIRECTORY);
@@ -45,7 +48,7 @@ bool MakeTree(const std::string& tree, long files) {
     int dir = ::openat(top, name.c_str(), O_RDONLY | O_DIRECTORY);
     for (int i = 0; i < kFilesPerFolder && f < files; ++i, ++f) {
       int fd = ::openat(dir, ("f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
-      if (fd >= 0) (void)!::write(fd, "x", 1), ::close(fd);
+      if (fd >= 0) ::close(fd);
     }
     ::close(dir);
   }
@@ -127,7 +130,8 @@ int main(int argc, char** argv) {
   const int rounds = std::max(1, std::atoi(std::getenv("BENCH_ROUNDS") ? std::getenv("BENCH_ROUNDS") : "3"));
   std::vector<long> sizes = {200000, 1000000};
   if (const char* f = std::getenv("BENCH_FILES")) sizes = {std::atol(f)};
-  const std::string pool = (fs::temp_directory_path() / ("bench_removal." + std::to_string(::getpid()))).string();
+  const std::string pool = (std::getenv("BENCH_POOL") ? fs::path(std::getenv("BENCH_POOL")) : fs::temp_directory_path()) /
+                           ("bench_removal." + std::to_string(::getpid()));
   int failed = 0;
   long firstPeak = 0;
   for (long files : sizes) {
