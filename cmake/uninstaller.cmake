@@ -79,7 +79,13 @@ function(lumivex_uninstaller_program_test name source timeout)
 endfunction()
 
 lumivex_uninstaller_program_test(uninstaller_gui uninstaller_gui.cpp 300)
+# A preloaded library that makes the listing of one named folder fail, for the route tests.
+add_library(lumivex_readdir_fault MODULE ${PROJECT_SOURCE_DIR}/tests/tools/readdir_fault.c)
+target_link_libraries(lumivex_readdir_fault PRIVATE ${CMAKE_DL_LIBS})
 # Every route by which a removal could reach outside what it owns, with the real program run in a
 # private mount namespace where all but the test's temporary folder is read-only (as root; the
 # test skips with a message where the namespace cannot be made, and fails then with CI=true).
-lumivex_uninstaller_program_test(uninstaller_routes uninstaller_routes.cpp 600)
+lumivex_uninstaller_program_test(uninstaller_routes uninstaller_routes.cpp 900)
+add_dependencies(test_uninstaller_routes lumivex_readdir_fault)
+target_compile_definitions(test_uninstaller_routes PRIVATE
+  LUMIVEX_READDIR_FAULT_LIBRARY="$<TARGET_FILE:lumivex_readdir_fault>")

@@ -37,3 +37,6 @@ lumivex_fuzz(fuzz_uninstall_cfg
 lumivex_fuzz(fuzz_key_store
   SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_key_store.cpp
   LIBS lumivex_uninstall_core)
+
+# The removal against rm -rf (bench/bench_removal.cpp), built, not run by CTest.
+lumivex_bench(bench_removal SOURCES ${PROJECT_SOURCE_DIR}/bench/bench_removal.cpp LIBS lumivex_core)

@@ -30,6 +30,7 @@ struct RunResult {
 
 class UninstallerGui : public testing::Test {
  protected:
+  // The program lies in the installation folder, as an installer puts it.
   fs::path root, programDir, installDir, home;
 
   void SetUp() override {
@@ -37,10 +38,10 @@ class UninstallerGui : public testing::Test {
     std::string tmpl = (fs::temp_directory_path() / "lumivex-ugui-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     root = tmpl;
-    programDir = root / "program";
     installDir = root / "install";
+    programDir = installDir;
     home = root / "home";
-    for (const fs::path& p : {programDir, installDir, home / "Desktop", root / "registry"}) fs::create_directories(p);
+    for (const fs::path& p : {installDir, home / "Desktop", root / "registry"}) fs::create_directories(p);
   }
   void TearDown() override {
     if (!root.empty()) fs::remove_all(root);
@@ -197,7 +198,7 @@ TEST_F(UninstallerGui, WalkThroughRemovesListedFiles) {
   EXPECT_FALSE(fs::exists(installDir / "data" / "Lumivex.data"));
   EXPECT_FALSE(fs::exists(installDir / "Uninstall.cfg"));
   EXPECT_TRUE(fs::exists(installDir / "keep.txt")) << "only listed files go";
-  EXPECT_TRUE(fs::exists(programDir / "Uninstall.cfg")) << "the uninstaller's own folder is not the installation";
+  EXPECT_TRUE(fs::exists(installDir / "uninstaller")) << "the program is not listed";
 }
 
 TEST_F(UninstallerGui, QuitQuestionNoKeepsRunningYesEnds) {

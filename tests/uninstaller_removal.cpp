@@ -1,4 +1,5 @@
 // Tests of the removal worker, the shell folders and the key store, through a null front end that records what the worker shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -99,7 +100,12 @@ class Removal : public ::testing::Test {
     SetShellFolder("Programs", root_ + "programs");
 
     ResetUninstallInputs();
+    // The installation is the folder of the program, as an installer lays it out; the test stands
+    // in for the program, so it names that folder as its own.
     InstallDir = root_ + "install/";
+    Put("install/Uninstall.cfg");
+    if (OwnFolder >= 0) ::close(OwnFolder);
+    OwnFolder = ::open((root_ + "install").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     MapElementAt(Languages, "en_GB").Key = "en_GB";
     for (int n = 0; n < UninstallTextCount; ++n) MapElementAt(Languages, "en_GB").Texts[n] = "t" + std::to_string(n);
     LanguageKey = "en_GB";

@@ -65,7 +65,7 @@ WindowLayout ComputeWindowLayout(int w, int h, int pictureMode, int imageWidth, 
 }
 
 std::string ComposeWindowTitle(const std::string& product, const std::string& version) {
-  std::string title = "Kestrix - " + product;
+  std::string title = std::string(kMakerName) + " - " + product;
   if (!version.empty()) title += " - " + version;
   return title;
 }

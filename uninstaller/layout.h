@@ -28,7 +28,7 @@ struct WindowLayout {
 WindowLayout ComputeWindowLayout(int w, int h, int pictureMode, int imageWidth, int imageHeight,
                                  int noSeparatorLine, int fullWidthLine);
 
-// "Kestrix - " + product, and " - " + version when that is not "".
+// kMakerName + " - " + product, and " - " + version when that is not "".
 std::string ComposeWindowTitle(const std::string& product, const std::string& version);
 
 // --- the message box ---

@@ -50,8 +50,6 @@ int Fatal(const std::string& text) {
 
 int main(int argc, char** argv) {
   TraceOn = GetEnvironmentText("LUMIVEX_UNINSTALL_TRACE").empty() ? 0 : 1;
-  // A tree removal holds one open folder per level.
-  RaiseOpenFileLimit();
 
   // Services; the affirmative button stands on the left.
   if (!gui::InitGui()) {
@@ -59,7 +57,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   SetButtonOrder(1);
-  // Start values, box styles titled "Kestrix", pictures and fonts.
+  // Start values, box styles titled with the maker's name, pictures and fonts.
   ResetUninstallInputs();
   PrepareMessageBoxStyles();
   MakeFixedResources();
@@ -67,8 +65,11 @@ int main(int argc, char** argv) {
     if (!gui::StartInputScript(script, ScriptWaitReached))
       std::fprintf(stderr, "uninstaller: cannot read the input script %s\n", script.c_str());
 
-  // Where the program is, the user's language, "Uninstall.cfg" (a missing one is told once the language is known).
+  // Where the program is, the user's language, "Uninstall.cfg" (a missing one is told once the
+  // language is known). The program's own folder is opened once, here: it is the only folder the
+  // removal may take for the installation.
   FindProgramLocation();
+  OwnFolder = OpenProgramFolder(ProgramFile);
   ConfigFound = ReadUninstallConfig();
 
   // The program file and its data block.
@@ -91,9 +92,9 @@ int main(int argc, char** argv) {
   // No configuration: nothing is known to remove.
   if (ConfigFound == 0) return Fatal(UninstallText(19) + "\n" + UninstallText(20));
 
-  // The shell folders, then the folders the removal would work on: a protected one (the root, a
-  // system folder, a home folder or one that holds it, a shell folder or one that holds it) is
-  // refused before anything is touched.
+  // The shell folders, then the folders the removal would work on: an installation folder that is
+  // not provably the uninstaller's own (removal.h), or a protected start-menu tree, is refused
+  // before anything is touched.
   ComputeShellFolders();
   if (std::string refused = RemovalRefusal(); !refused.empty()) {
     std::fprintf(stderr, "uninstaller: %s is a protected folder and is not removed\n", refused.c_str());

@@ -38,7 +38,7 @@ static MessageBoxStyle MakeStyle(int width, int image, const std::string& button
   s.Y = 0;
   s.Width = width;
   s.Height = 120;
-  s.Title = "Kestrix";
+  s.Title = kMakerName;
   s.BackColour = 0xFFFFFF;
   s.TextAlignment = 0;
   s.TextColour = -1;
@@ -58,7 +58,7 @@ void PrepareMessageBoxStyles() {
 }
 
 void LabelMessageBoxStyles(const std::string& product, const std::string& negative, const std::string& affirmative) {
-  std::string title = "Kestrix - " + product;
+  std::string title = std::string(kMakerName) + " - " + product;
   ErrorBox.Title = title;
   QuestionBox.Title = title;
   WarningBox.Title = title;

@@ -2,6 +2,9 @@
 #pragma once
 #include <string>
 
+// The maker's name: the brand text of the main window and the start of every title.
+inline constexpr const char* kMakerName = "Kestrix";
+
 // The style of a box. Colours are Windows colour values (red in the lowest byte); -1 = default.
 struct MessageBoxStyle {
   int X = 0, Y = 0;        // where the box stands when it is not centred
@@ -28,9 +31,9 @@ extern MessageBoxStyle WarningBox;   // the abort question: warning sign, text 2
 extern int ButtonOrder;
 int SetButtonOrder(int order);  // returns 0
 
-// Fills in the three styles with the title "Kestrix" and no two-button labels (start-up step 3).
+// Fills in the three styles with the title kMakerName and no two-button labels (start-up step 3).
 void PrepareMessageBoxStyles();
-// Start-up step 9: "Kestrix - " + product as title, text 22 "|" text 21 as the two-button labels.
+// Start-up step 9: kMakerName + " - " + product as title, text 22 "|" text 21 as the two-button labels.
 void LabelMessageBoxStyles(const std::string& product, const std::string& negative, const std::string& affirmative);
 
 // Placements.

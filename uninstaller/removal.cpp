@@ -21,6 +21,8 @@ std::string ProgramsFolder;
 std::string StartMenuPath;
 int ProgressTotal = 0;
 
+int OwnFolder = -1;
+
 RemovalView RemovalHooks = {nullptr, nullptr, nullptr, nullptr};
 int KeptCount = 0;
 std::string FirstKept;
@@ -85,7 +87,7 @@ void KeptNote(const std::string& line) {
 // False, with a note for the entry (name "" for the root itself), when its root was refused or is
 // there but could not be opened.
 bool RootTakes(const RemovalRoot& root, const std::string& name) {
-  const std::string why = !root.refused.empty() ? "protected" : root.unopened;
+  const std::string why = root.refused == "not own" ? root.refused : !root.refused.empty() ? "protected" : root.unopened;
   if (why.empty()) return true;
   KeptNote("kept\t" + why + "\t" + root.shown + (name.empty() ? "" : "/" + Slashed(name)));
   return false;
@@ -97,17 +99,24 @@ bool RootTakes(const RemovalRoot& root, const std::string& name) {
 // is absolute or holds ".." is never deleted.
 // A read-only file is one its owner may not write to, as the system the uninstaller was made for
 // marks it; plain deletion leaves it, forced deletion removes it with the folder's write right alone.
+// Plain deletion and the start-menu tree serve the shortcut folders, so they take only what an
+// installer makes there (kRemoveShortcut, kRemoveShortcutTree).
 // A refused root, or one that could not be opened, keeps every entry below it, each one noted.
 void ForcedFileDeletion(const RemovalRoot& root, const std::string& name) {
   if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveFile);
 }
 
 void PlainFileDeletion(const RemovalRoot& root, const std::string& name) {
-  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveWritableFile);
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveShortcut);
 }
 
 void TreeDeletion(const RemovalRoot& root, const std::string& name) {
-  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveTree);
+  if (RootTakes(root, name)) RemoveBelow(root, name, kRemoveShortcutTree);
+}
+
+// After an abort: an entry a skipped step or file would have removed stays, and is noted so.
+void KeptByAbort(const RemovalRoot& root, const std::string& name) {
+  if (RootTakes(root, name) && ExistsBelow(root, name)) NoteKept("aborted", root.shown + "/" + Slashed(name));
 }
 
 // --- the worker's checks ---
@@ -127,27 +136,63 @@ void Step() {
 // The status line of a later step: the one line of the file-list layout, else the given line.
 int LineFor(int folderLayoutLine) { return RemoveListedFiles != 0 ? 1 : folderLayoutLine; }
 
-// Forced deletion of folder + "/" + each entry below the installation folder (folder "" for the first list).
-void DeleteListedFiles(const std::string& folder, const std::vector<std::string>& list) {
-  for (const std::string& entry : list) {
-    if (!MayGoOn()) return;
+std::string ListedName(const std::string& folder, const std::string& entry) {
+  return folder.empty() ? entry : folder + "/" + entry;
+}
+
+// Forced deletion of folder + "/" + each entry below the installation folder (folder "" for the
+// first list). False when an abort left the list; what it left is noted.
+bool DeleteListedFiles(const std::string& folder, const std::vector<std::string>& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!MayGoOn()) {
+      for (size_t j = i; j < list.size(); ++j) KeptByAbort(InstallFolderRoot, ListedName(folder, list[j]));
+      return false;
+    }
     // A skipped entry still advances the bar, so that it ends where its maximum says.
-    ForcedFileDeletion(InstallFolderRoot, folder.empty() ? entry : folder + "/" + entry);
+    ForcedFileDeletion(InstallFolderRoot, ListedName(folder, list[i]));
     Step();
   }
+  return true;
 }
 
 void StepFiles() {
   Status(1, UninstallText(11));
   // A refused folder was refused at start-up already (main.cpp) and never opened: nothing goes.
   if (RemoveListedFiles == 1) {
-    DeleteListedFiles("", Files);
-    if (HasSubfolderList != 0) DeleteListedFiles(SubfolderName, SubfolderFiles);
+    if (DeleteListedFiles("", Files)) {
+      if (HasSubfolderList != 0) DeleteListedFiles(SubfolderName, SubfolderFiles);
+    } else if (HasSubfolderList != 0) {
+      for (const std::string& entry : SubfolderFiles) KeptByAbort(InstallFolderRoot, ListedName(SubfolderName, entry));
+    }
     ForcedFileDeletion(InstallFolderRoot, "Uninstall.cfg");
   } else if (RootTakes(InstallFolderRoot, "")) {
     RemoveRootTree(InstallFolderRoot);
   }
   SleepMs(10);
+}
+
+// What each step removes, for an abort that skips it.
+void KeepFilesStep() {
+  if (RemoveListedFiles != 1) {
+    if (InstallFolderRoot.fd >= 0) NoteKept("aborted", InstallFolderRoot.shown);
+    return;
+  }
+  for (const std::string& entry : Files) KeptByAbort(InstallFolderRoot, entry);
+  if (HasSubfolderList != 0)
+    for (const std::string& entry : SubfolderFiles) KeptByAbort(InstallFolderRoot, ListedName(SubfolderName, entry));
+  KeptByAbort(InstallFolderRoot, "Uninstall.cfg");
+}
+
+void KeepStartMenuStep() {
+  if (!StartMenuFolder.empty()) {
+    if (!NamesNoSubfolder(StartMenuFolder)) KeptByAbort(ProgramsRoot, StartMenuFolder);
+  } else {
+    for (const std::string& entry : StartMenuEntries) KeptByAbort(ProgramsRoot, entry);
+  }
+}
+
+void KeepDesktopStep() {
+  for (const std::string& entry : DesktopEntries) KeptByAbort(DesktopRoot, entry);
 }
 
 void StepStartMenu() {
@@ -169,23 +214,41 @@ void StepDesktop() {
   SleepMs(10);
 }
 
+// RegistryKey split at its first "\\" into the root key (0 for a name that is none of the five)
+// and the key path, without one trailing "\\".
+int SplitRegistryKey(const std::string& full, std::string& path) {
+  std::string root;
+  path = full;
+  size_t sep = full.find('\\');
+  if (sep != std::string::npos) {
+    root = full.substr(0, sep);
+    path = full.substr(sep + 1);
+  }
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  if (root == "HKEY_CLASSES_ROOT") return HKEY_CLASSES_ROOT;
+  if (root == "HKEY_CURRENT_USER") return HKEY_CURRENT_USER;
+  if (root == "HKEY_LOCAL_MACHINE") return HKEY_LOCAL_MACHINE;
+  if (root == "HKEY_USERS") return HKEY_USERS;
+  if (root == "HKEY_DYN_DATA") return HKEY_DYN_DATA;
+  return 0;
+}
+
 void StepRegistry() {
   Status(LineFor(3), UninstallText(13));
-  std::string root;
-  size_t sep = RegistryKey.find('\\');
-  if (sep != std::string::npos) {
-    root = RegistryKey.substr(0, sep);
-    RegistryKey = RegistryKey.substr(sep + 1);
-  }
-  if (!RegistryKey.empty() && RegistryKey.back() == '\\') RegistryKey.pop_back();
-  int rootKey = 0;
-  if (root == "HKEY_CLASSES_ROOT") rootKey = HKEY_CLASSES_ROOT;
-  else if (root == "HKEY_CURRENT_USER") rootKey = HKEY_CURRENT_USER;
-  else if (root == "HKEY_LOCAL_MACHINE") rootKey = HKEY_LOCAL_MACHINE;
-  else if (root == "HKEY_USERS") rootKey = HKEY_USERS;
-  else if (root == "HKEY_DYN_DATA") rootKey = HKEY_DYN_DATA;
-  if (rootKey != 0) DeleteRegistryKey(rootKey, RegistryKey);
+  const std::string written = RegistryKey;
+  const int rootKey = SplitRegistryKey(written, RegistryKey);
+  // A key that is there and stays (it has sub-keys, the store is refused, ...) is noted like a file.
+  std::string why;
+  if (rootKey != 0 && !DeleteRegistryKey(rootKey, RegistryKey, &why) && !why.empty()) KeptNote("kept\t" + why + "\t" + written);
   Step();
+}
+
+void KeepRegistryStep() {
+  std::string path;
+  const int rootKey = SplitRegistryKey(RegistryKey, path);
+  const int key = rootKey != 0 ? OpenRegistryKey(rootKey, path) : 0;
+  if (key != 0) KeptNote("kept\taborted\t" + RegistryKey);
+  CloseRegistryKey(key);
 }
 
 // A Shell Folders value as a folder ending in "/"; "" when it could not be read or is not a full
@@ -196,6 +259,20 @@ std::string FolderValue(int key, const char* name) {
   v = Slashed(v);
   if (v.empty() || v[0] != '/') return "";
   return EndsWithSeparator(v) ? v : v + "/";
+}
+
+// Why the installation folder is not provably the uninstaller's own; "" when it is: the folder of
+// line 4 opened as written is the folder that holds the running program (OwnFolder, the same
+// device and inode) and its "Uninstall.cfg", and is no protected folder nor a mount point.
+std::string InstallOwnReason() {
+  if (InstallDir.empty()) return "no folder";
+  if (InstallRoot().empty()) return "not absolute";
+  if (!InstallFolderRoot.refused.empty()) return InstallFolderRoot.refused;
+  if (InstallFolderRoot.fd < 0 && !InstallFolderRoot.unopened.empty()) return InstallFolderRoot.unopened;
+  // A folder that is not there, or not a folder, is not the program's either.
+  if (OwnFolder < 0 || !RootIsFolder(InstallFolderRoot, OwnFolder)) return "not the uninstaller's folder";
+  if (!FolderHoldsFile(OwnFolder, "Uninstall.cfg")) return "no Uninstall.cfg";
+  return "";
 }
 
 }  // namespace
@@ -224,10 +301,10 @@ std::string InstallRoot() {
 std::string RemovalRefusal() {
   CloseRoots();  // the check is made on the roots as they are now, and the worker keeps them
   OpenRoots();
-  // An empty folder deletes nothing and is no danger; any other folder must be absolute, unprotected
-  // and no mount point.
-  if (!InstallDir.empty()) {
-    std::string why = InstallRoot().empty() ? "not absolute" : InstallFolderRoot.refused;
+  // An empty folder deletes nothing in folder mode and is no danger; in list mode its names would
+  // stand for nothing. Any other folder must be the uninstaller's own, as written.
+  if (!InstallDir.empty() || RemoveListedFiles == 1) {
+    std::string why = InstallOwnReason();
     if (!why.empty()) return Slashed(InstallDir) + " (" + why + ")";
   }
   // A start-menu tree below a refused Programs folder is kept by the worker (and noted), not refused here.
@@ -268,10 +345,28 @@ void RemovalThread(int param) {
   KeptCount = 0;
   FirstKept.clear();
   SetRemovalNotes(KeptNote);
+  // Each step runs while no abort came; an abort keeps what the skipped steps would have removed,
+  // and each such entry is noted.
+  const bool startMenu = RemoveStartMenuEntries == 1 && StartMenuEntryCount > 0;
+  const bool desktop = RemoveDesktopShortcuts == 1 && DesktopEntryCount > 0;
+  const bool key = !RegistryKey.empty();
   if (MayGoOn()) StepFiles();
-  if (MayGoOn() && RemoveStartMenuEntries == 1 && StartMenuEntryCount > 0) StepStartMenu();
-  if (MayGoOn() && RemoveDesktopShortcuts == 1 && DesktopEntryCount > 0) StepDesktop();
-  if (MayGoOn() && !RegistryKey.empty()) StepRegistry();
+  else KeepFilesStep();
+  if (MayGoOn()) {
+    if (startMenu) StepStartMenu();
+  } else if (startMenu) {
+    KeepStartMenuStep();
+  }
+  if (MayGoOn()) {
+    if (desktop) StepDesktop();
+  } else if (desktop) {
+    KeepDesktopStep();
+  }
+  if (MayGoOn()) {
+    if (key) StepRegistry();
+  } else if (key) {
+    KeepRegistryStep();
+  }
 
   WaitWhileHeld(kRemovalHold);
   CloseRoots();

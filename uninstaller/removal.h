@@ -35,12 +35,22 @@ void ComputeProgressTotal(); // ProgressTotal from the list counts, the shortcut
 // a final "/" added when it has none, so a listed name never runs into a neighbour; "" when
 // InstallDir is empty or not absolute.
 std::string InstallRoot();
+// The uninstaller's own folder: the folder that holds the running program, opened once at start-up
+// by handle (main.cpp, OpenProgramFolder of platform/core/remove.h) before "Uninstall.cfg" is read
+// from it; -1 when it could not be. Only this folder is ever removed as the installation, and only
+// from it are the listed files removed.
+extern int OwnFolder;
+
 // After ComputeShellFolders: opens the roots the removal works from (the installation, Desktop and
 // Programs folders), each once; the worker then reaches every entry from them. "" when the removal
-// may go ahead, else the refused folder and why (a protected installation folder or one that is a
-// mount point, in both modes, or a protected start-menu folder tree). Nothing is removed then: the
-// caller shows the error box and ends. A Desktop or Programs folder that is "/" or a system folder
-// is no reason to stop: its shortcuts are kept, and the worker notes each.
+// may go ahead, else the refused folder and why. The installation folder (line 4 of "Uninstall.cfg",
+// in both modes; an empty one only in list mode) is refused unless it is provably the uninstaller's
+// own: as written (no "." or ".." name, not too long to open) it opens to OwnFolder (the same device
+// and inode), which holds "Uninstall.cfg", and it is no protected folder, holds none and is no
+// mount point. A start-menu folder tree that is protected or holds a protected folder is refused
+// too. Nothing is removed then: the caller shows the error box and ends. A Desktop or Programs
+// folder that is "/", a system folder or not the user's own is no reason to stop: its shortcuts
+// are kept, and the worker notes each.
 std::string RemovalRefusal();
 
 // --- how the worker changes the window ---
@@ -58,8 +68,9 @@ extern RemovalView RemovalHooks;
 
 // --- what stayed (worker) ---
 // Every entry the removal meant to remove and left (a mount point, a link on the way, a protected or
-// refused folder, an unreadable folder, a depth or open-file limit, a failed call) is counted and
-// written to stderr and the Note hook. The finished page then does not claim plain success: no text
+// refused folder, an unreadable folder, a listed file that is a folder, a shortcut that is not one
+// or is read-only, a key that was not deleted, an entry an abort skipped, a failed call) is counted
+// and written to stderr and the Note hook. The finished page then does not claim plain success: no text
 // of the language records says so, so a fixed line names how many stayed and the first of them.
 extern int KeptCount;          // notes of the last removal
 extern std::string FirstKept;  // the first of them

@@ -168,7 +168,7 @@ int BuildMainWindow() {
   // Side by side, the two buttons show every label of the run at one size.
   gui::FitButtonLabelsTogether({kForwardButton, kCancelButton},
                                {UninstallText(1), UninstallText(2), UninstallText(3), UninstallText(4)});
-  gui::CreateTextControlStyled(kBrandText, g.Brand.x, g.Brand.y, g.Brand.w, g.Brand.h, "Kestrix", 0, -1, 0x000000,
+  gui::CreateTextControlStyled(kBrandText, g.Brand.x, g.Brand.y, g.Brand.w, g.Brand.h, kMakerName, 0, -1, 0x000000,
                                custom ? BackgroundColour : -1);
   if (!custom) gui::SetControlDisabled(kBrandText, 1);
 

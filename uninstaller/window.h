@@ -34,7 +34,7 @@ enum MainControl {
 
 // --- window values ---
 extern WindowLayout MainLayout;   // the geometry of the current data block
-extern std::string WindowTitle;   // "Kestrix - " + product (+ " - " + version)
+extern std::string WindowTitle;   // kMakerName + " - " + product (+ " - " + version)
 extern int BackgroundBrush;       // PictureTiled: 1 while image 0 tiles the window, else 0
 
 // Asks text 17 in QuestionBox over the main window. On yes it ends the program; otherwise 0.

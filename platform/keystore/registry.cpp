@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -338,21 +339,33 @@ int SetRegistryString(int key, const std::string& name, const std::string& value
   return WriteFileReplacing(k.folder + kValuesFile, text.data(), text.size());
 }
 
-int DeleteRegistryKey(int root, const std::string& path) {
+namespace {
+
+// DeleteRegistryKey without its optional out value: why a key that is there stayed ("" for none).
+int DeleteKeyFolder(int root, const std::string& path, std::string& why) {
   if (path.empty()) return 0;  // a root key is never deleted
   const char* rootName = RootName(root);
   std::vector<std::string> names;
   if (!rootName || !SplitKeyPath(path, names)) return 0;
   names.insert(names.begin(), rootName);
-  // Walked by handle from the store's folder, opened once and refused at "/" or a system folder,
-  // one key folder at a time: a linked or mounted key folder on the way, or one swapped for a link
-  // meanwhile, is never gone through.
+  // Walked by handle from the store's folder, opened once and refused at "/", a system folder or a
+  // folder that is not the user's own, one key folder at a time: a linked or mounted key folder on
+  // the way, or one swapped for a link meanwhile, is never gone through.
   RemovalRoot store;
   OpenRemovalRoot(GetRegistryDirectory(), kRootShortcuts, store);
+  if (store.fd < 0) {
+    // A refused store still holds its keys: the key stays when it is there.
+    const int key = store.refused.empty() ? 0 : OpenRegistryKey(root, path);
+    CloseRegistryKey(key);
+    if (key != 0) why = "protected";
+    else if (!store.unopened.empty()) why = store.unopened;
+    CloseRemovalRoot(store);
+    return 0;
+  }
   int parent = store.fd;
   store.fd = -1;
   CloseRemovalRoot(store);
-  int key = parent < 0 ? -1 : ::dup(parent);
+  int key = ::dup(parent);
   std::string last;
   for (const std::string& n : names) {
     if (key < 0) break;
@@ -365,9 +378,10 @@ int DeleteRegistryKey(int root, const std::string& path) {
   int deleted = 0;
   if (key >= 0) {
     // As the system does, a key that still has sub-keys is refused; any other entry is a value file.
-    bool hasSubKeys = false;
+    bool hasSubKeys = false, listed = false;
     int listFd = ::dup(key);
     if (DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+      listed = true;
       while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
@@ -375,16 +389,35 @@ int DeleteRegistryKey(int root, const std::string& path) {
         if (::fstatat(key, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) hasSubKeys = true;
       }
       ::closedir(d);
-    } else {
-      hasSubKeys = true;  // a key that cannot be listed is not known to be empty
-      if (listFd >= 0) ::close(listFd);
+    } else if (listFd >= 0) {
+      ::close(listFd);
     }
-    if (!hasSubKeys) {
+    if (!listed) {
+      why = "unreadable";  // a key that cannot be listed is not known to be empty
+    } else if (hasSubKeys) {
+      why = "sub-keys";
+    } else {
       ::unlinkat(key, kValuesFile, 0);
       deleted = ::unlinkat(parent, last.c_str(), AT_REMOVEDIR) == 0 ? 1 : 0;
+      if (!deleted) why = ::strerrorname_np(errno) ? ::strerrorname_np(errno) : "error";
     }
     ::close(key);
+  } else if (parent >= 0 && !last.empty()) {
+    // The walk ended early: a key folder on the way that is a link, another mount or unreadable
+    // keeps the key; a name that is not there keeps nothing.
+    struct stat st;
+    if (::fstatat(parent, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
+      why = S_ISLNK(st.st_mode) ? "link" : "unreadable";
   }
   if (parent >= 0) ::close(parent);
+  return deleted;
+}
+
+}  // namespace
+
+int DeleteRegistryKey(int root, const std::string& path, std::string* whyKept) {
+  std::string why;
+  const int deleted = DeleteKeyFolder(root, path, why);
+  if (whyKept) *whyKept = why;
   return deleted;
 }

@@ -39,7 +39,10 @@ void CloseRegistryKey(int key);
 int QueryRegistryString(int key, const std::string& name, std::string& out, int maxChars);
 // Sets a string value of an open key (made for tests and tools; the uninstaller only reads). 1 when written.
 int SetRegistryString(int key, const std::string& name, const std::string& value);
-// Deletes the key at path under root with its values. Refused (0) when it has sub-keys, when it is
-// missing, when the path is invalid or empty, when root is not one of the five root keys, or when the
-// store's folder is "/" or a system folder (platform/core/remove.h). 1 when deleted.
-int DeleteRegistryKey(int root, const std::string& path);
+// Deletes the key at path under root with its values. 1 when deleted, else 0, and whyKept (when
+// given) says whether a key stayed: "" when there was none to delete (the path is empty or invalid,
+// root is not one of the five root keys, or no such key is there), else why it is still there:
+// "sub-keys" (the system refuses a key that has them), "protected" (the store's folder is "/", a
+// system folder or not the running user's own, platform/core/remove.h), "unreadable", or the name
+// of the error of the call that failed.
+int DeleteRegistryKey(int root, const std::string& path, std::string* whyKept = nullptr);
