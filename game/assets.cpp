@@ -29,7 +29,7 @@
 #include "platform/screen/screen.h"
 #include "platform/system/sound.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 int UnpackedSize = 0;
 float ScaledHeightF = 0.0f;

@@ -13,7 +13,7 @@
 #include "platform/screen/font.h"
 #include "platform/system/input.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 // A picture blended in at the top-left corner of its box.
 static void DrawAlphaAt(int sprite, const Box& at) { DrawSpriteAlpha(sprite, at.X, at.Y); }

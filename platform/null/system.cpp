@@ -2,7 +2,7 @@
 // (the rules' tests) that run the rules without a screen, sound or the rest of the runtime.
 #include <random>
 
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 // A fixed seed, so every run of a rules test deals the same shapes.
 int RandomInRange(int max, int min) {
