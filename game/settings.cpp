@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "game/keyboard.h"
 #include "game/log.h"
 #include "game/scores.h"
+#include "game/screenshot_name.h"
 #include "platform/core/file.h"
 #include "platform/core/prefs.h"
 #include "platform/core/system.h"

@@ -21,6 +21,7 @@
 #include "game/loop.h"
 #include "game/play.h"
 #include "game/play_front.h"
+#include "game/score_boxes.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
