@@ -1,6 +1,4 @@
-// System services every program needs, with no desktop library under them: command line, ending
-// signals and the process's end, random numbers, dates, machine facts, sleeping, the user's
-// locale and folders, text helpers.
+// System services without a desktop library: signals and end, command line, random numbers, dates, machine, user, text helpers.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,4 @@
-// Window events: the desktop's UI library started and ended for the process, and the codes
-// PollWindowEvent hands the game in the window modes, oldest first.
+// Window events: the UI library's start and end, and the codes PollWindowEvent hands the game in the window modes.
 #pragma once
 
 // Process-wide set-up of the UI library (and the input script read); reports nothing. When
