@@ -141,7 +141,7 @@ void LoadFontAndStartSounds() {
     }
     // A short write would register a cut font: the file is closed before it is read.
     if (CloseFileSlot(fontFile) == 0) Fail("font");
-    RegisterPrivateFont(fontPath);
+    if (RegisterPrivateFont(fontPath) == 0) Fail("font");
     ReleaseBlock();
     LogAssetOk(entry);
   }
@@ -248,13 +248,13 @@ static void LoadSplash() {
   ReleaseBlock();
 }
 
-// Loads one picture into `sprite` (-1: a new number) from its own 200 KiB block. Returns the sprite
-// number, or 0 when the block could not be had (the picture is then skipped without a word).
-// A picture that extracts but does not decode is treated like a missing one: the game cannot run
-// with holes in its gem tables, where a missing empty-cell picture would make every cell "free".
+// Loads one picture into `sprite` (-1: a new number) from its own 200 KiB block and returns the
+// sprite's number. A picture that cannot be had, for want of memory, of its entry or of a picture
+// in it, is a missing asset: the game cannot run with holes in its gem tables, where a missing
+// empty-cell picture would make every cell "free".
 static int LoadPicture(int sprite, const std::string& entry, const std::string& logName, bool keepAlpha) {
   AssetBuffer = AllocBlock(PictureBlockSize);
-  if (AssetBuffer == nullptr) return 0;
+  if (AssetBuffer == nullptr) Fail(logName);
   int count = ExtractOrFail(entry, PictureBlockSize, logName);
   int result = keepAlpha ? LoadSpriteFromMemory(sprite, AssetBuffer, count, SpriteAlphaBlending)
                          : LoadSpriteFromMemoryOpaque(sprite, AssetBuffer, count);
@@ -355,12 +355,11 @@ static void FinishTablePicture(const PictureEntry& p, int sprite) {
   const int T = TileSize;
   const int R = ButtonSize;
   if (p.Table == PictureGems || p.Table == PictureGemsFx) {
-    if (sprite != 0) SetSpriteDisplaySize(sprite, T, T);
+    SetSpriteDisplaySize(sprite, T, T);
   } else if (p.Table == PictureShapeIcons) {
-    if (sprite != 0) SetSpriteDisplaySize(sprite, R, R);
+    SetSpriteDisplaySize(sprite, R, R);
   } else if (p.Sprite == ShapeCount) {
-    for (int k = 1; k <= ShapeCount; k++)
-      if (ShapeSprites[k] != 0) SetSpriteDisplaySize(ShapeSprites[k], ShapeColumns(k) * T, ShapeRows(k) * T);
+    for (int k = 1; k <= ShapeCount; k++) SetSpriteDisplaySize(ShapeSprites[k], ShapeColumns(k) * T, ShapeRows(k) * T);
   }
 }
 
@@ -373,7 +372,8 @@ void LoadPictures() {
 
   for (const PictureEntry& p : Pictures) {
     if (p.Table == PictureFixed) {
-      if (LoadPicture(p.Sprite, p.Name, p.Name, true)) FinishFixedPicture(p.Sprite);
+      LoadPicture(p.Sprite, p.Name, p.Name, true);
+      FinishFixedPicture(p.Sprite);
     } else {
       // The slot icons are keyed on black; every other picture keeps its alpha channel.
       int& element = TableElement(p);
@@ -453,11 +453,13 @@ void MakeGeneratedSprites() {
   LogoBottom = (H - h3) / 2 + h3;
 }
 
+// A font that cannot be made at all (a face that is missing falls back to the default one) is a
+// missing asset, as the font file is.
 void CreateFonts() {
   for (const FontSpec& f : FontSpecs) {
     const char* face = f.Font == FontHud ? HudFontFace : GameFontFace;
     const int points = f.Font == FontHud ? TileSize / 4 : f.Points;
-    CreateFontSlot(f.Font, face, points, FontHighQuality | (f.Bold ? FontBold : 0));
+    if (CreateFontSlot(f.Font, face, points, FontHighQuality | (f.Bold ? FontBold : 0)) == 0) Fail("font");
   }
 }
 
