@@ -1,5 +1,5 @@
-// The null platform's system services: the one operation the rules of play call, for programs
-// (the rules' tests) that run the rules without a screen, sound or the rest of the runtime.
+// The null platform's system services: the random numbers the rules of play call, with a fixed
+// seed, for the rules' tests (linked before the core, whose own they stand in for).
 #include <random>
 
 #include "platform/core/system.h"
