@@ -43,7 +43,7 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/screen_state.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 namespace {
 

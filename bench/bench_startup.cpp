@@ -20,7 +20,7 @@
 #include "platform/screen/image.h"
 #include "platform/pack/pack.h"
 #include "platform/screen/screen.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 namespace fs = std::filesystem;
 

@@ -31,16 +31,24 @@ target_link_libraries(lumivex-sounds PRIVATE PkgConfig::VORBISENC PkgConfig::LUM
 add_executable(lumivex-zip tools/assets/zip_main.cpp)
 target_link_libraries(lumivex-zip PRIVATE PkgConfig::ARCHIVE)
 
-# Every picture entry of the data pack, from the game's own list of them (game/picture_list.h):
-# each quoted ".png" name on a line of its own, in the order written.
-set(LUMIVEX_PICTURE_LIST ${PROJECT_SOURCE_DIR}/game/picture_list.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMIVEX_PICTURE_LIST})
-file(STRINGS ${LUMIVEX_PICTURE_LIST} picture_lines REGEX "^ *\"[^\"]+\\.png\",$")
-set(LUMIVEX_PICTURES)
-foreach(line ${picture_lines})
-  string(REGEX REPLACE "^ *\"([^\"]+)\",$" "\\1" name "${line}")
-  list(APPEND LUMIVEX_PICTURES "${name}")
-endforeach()
+# lumivex_asset_list(VAR FILE EXTENSION): every quoted name ending in EXTENSION in one of the
+# game's asset lists (game/picture_list.h, game/sounds.h), in the order written; the list is
+# read again whenever it changes.
+function(lumivex_asset_list var file extension)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines REGEX "\"[^\"]+\\${extension}\"")
+  set(names)
+  foreach(line ${lines})
+    string(REGEX MATCH "\"[^\"]+\\${extension}\"" quoted "${line}")
+    string(REGEX REPLACE "^\"(.*)\"$" "\\1" name "${quoted}")
+    list(APPEND names "${name}")
+  endforeach()
+  set(${var} ${names} PARENT_SCOPE)
+endfunction()
+
+# Every picture and every sound of the data pack, from the game's own lists of them.
+lumivex_asset_list(LUMIVEX_PICTURES ${PROJECT_SOURCE_DIR}/game/picture_list.h .png)
+lumivex_asset_list(LUMIVEX_SOUNDS ${PROJECT_SOURCE_DIR}/game/sounds.h .ogg)
 set(LUMIVEX_LANGUAGES en_GB de_DE fr_FR nl_NL)
 
 set(picture_outputs ${LUMIVEX_DATA_STAGE}/Lumivex.pointer)
@@ -59,10 +67,6 @@ add_custom_command(
   VERBATIM)
 
 # The sounds: one step each, so that the build runs them side by side.
-set(LUMIVEX_SOUNDS music1.ogg music2.ogg chime_bell_positive_ring_01.ogg
-  collect_item_hurry_out_of_time_01.ogg game_over_dark_bell_chime_01.ogg
-  points_ticker_bonus_score_reward_single_05.ogg coin_ring_quarnel_item_02.ogg
-  ui_menu_popup_01.ogg)
 set(sound_outputs)
 foreach(s ${LUMIVEX_SOUNDS})
   add_custom_command(

@@ -1,5 +1,7 @@
-# lumivex_core (platform/core/): text encodings, string maps, files and paths, preference files,
-# the removal of owned files by handle, worker threads.
+# lumivex_core (platform/core/): what every program needs, with no desktop library under it: text
+# encodings, string maps, files and paths, preference files, the removal of owned files by handle,
+# worker threads, and the system services (command line, ending signals and the process's end,
+# random numbers, dates, machine facts, sleeping, the user's locale and folders).
 add_library(lumivex_core STATIC
   ${PROJECT_SOURCE_DIR}/platform/core/text.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/strmap.cpp
@@ -9,7 +11,9 @@ add_library(lumivex_core STATIC
   ${PROJECT_SOURCE_DIR}/platform/core/file_temp.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/prefs.cpp
   ${PROJECT_SOURCE_DIR}/platform/core/remove.cpp
-  ${PROJECT_SOURCE_DIR}/platform/core/thread.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/core/thread.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/system.cpp
+  ${PROJECT_SOURCE_DIR}/platform/core/random.cpp)
 target_include_directories(lumivex_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lumivex_core PRIVATE Threads::Threads)
 

@@ -16,28 +16,12 @@ target_include_directories(lumivex_screen PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lumivex_screen PUBLIC lumivex_core
   PRIVATE PkgConfig::SDL2 PkgConfig::SDL2TTF PkgConfig::FONTCONFIG PkgConfig::FREETYPE PkgConfig::PNG Threads::Threads)
 
-# The event service (lumivex_system, described in a later file) provides the hooks of
-# platform/internal.h that the screen calls; the link is made once every area is known.
-function(lumivex_screen_link_events)
-  if(TARGET lumivex_system)
-    target_link_libraries(lumivex_screen PUBLIC lumivex_system)
-    set(events lumivex_system)
-  else()
-    add_library(lumivex_screen_hooks_stub STATIC ${PROJECT_SOURCE_DIR}/tests/screen_hooks_stub.cpp)
-    target_include_directories(lumivex_screen_hooks_stub PRIVATE ${PROJECT_SOURCE_DIR})
-    set(events lumivex_screen_hooks_stub)
-  endif()
-  # tests/screen_*.cpp: one test program each, over the screen services.
-  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/screen_*_test.cpp)
-  foreach(t ${tests})
-    get_filename_component(n ${t} NAME_WE)
-    lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_screen ${events} PkgConfig::SDL2 PkgConfig::PNG PkgConfig::FREETYPE)
-  endforeach()
-  if(EXISTS ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_cursor.cpp)
-    lumivex_fuzz(fuzz_cursor SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_cursor.cpp LIBS lumivex_screen ${events})
-  endif()
-  if(EXISTS ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp)
-    lumivex_bench(bench_screen SOURCES ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp LIBS lumivex_screen ${events} PkgConfig::SDL2 PkgConfig::PNG)
-  endif()
-endfunction()
-cmake_language(DEFER CALL lumivex_screen_link_events)
+# tests/screen_*.cpp: one test program each, over the screen services with the event service
+# (platform/system/) that joins their presents, as in the game.
+file(GLOB LUMIVEX_SCREEN_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/screen_*_test.cpp)
+foreach(t ${LUMIVEX_SCREEN_TESTS})
+  get_filename_component(n ${t} NAME_WE)
+  lumivex_test(test_${n} SOURCES ${t} LIBS lumivex_screen lumivex_system PkgConfig::SDL2 PkgConfig::PNG PkgConfig::FREETYPE)
+endforeach()
+lumivex_fuzz(fuzz_cursor SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_cursor.cpp LIBS lumivex_screen)
+lumivex_bench(bench_screen SOURCES ${PROJECT_SOURCE_DIR}/bench/bench_screen.cpp LIBS lumivex_screen PkgConfig::SDL2 PkgConfig::PNG)

@@ -1,13 +1,14 @@
-# lumivex_system (platform/system/): keyboard, mouse, window events, input scripts, sound, message box, system services.
+# lumivex_system (platform/system/): the UI library's start and end, keyboard, mouse, window events,
+# input scripts, sound, message box; over the screen, whose presents it joins through the hooks
+# of platform/internal.h.
 add_library(lumivex_system STATIC
   ${PROJECT_SOURCE_DIR}/platform/system/input.cpp
   ${PROJECT_SOURCE_DIR}/platform/system/events.cpp
   ${PROJECT_SOURCE_DIR}/platform/system/script.cpp
   ${PROJECT_SOURCE_DIR}/platform/system/sound.cpp
-  ${PROJECT_SOURCE_DIR}/platform/system/msgbox.cpp
-  ${PROJECT_SOURCE_DIR}/platform/system/system.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/system/msgbox.cpp)
 target_include_directories(lumivex_system PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(lumivex_system PUBLIC lumivex_core lumivex_pack lumivex_screen
+target_link_libraries(lumivex_system PUBLIC lumivex_core lumivex_screen
   PRIVATE PkgConfig::SDL2 PkgConfig::VORBISFILE Threads::Threads)
 
 # A small program over the platform alone that the scripted event tests drive.

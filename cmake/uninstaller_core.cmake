@@ -9,8 +9,8 @@ add_library(lumivex_uninstall_core STATIC
   ${PROJECT_SOURCE_DIR}/uninstaller/inputs.cpp
   ${PROJECT_SOURCE_DIR}/uninstaller/removal.cpp)
 target_include_directories(lumivex_uninstall_core PUBLIC ${PROJECT_SOURCE_DIR})
-# lumivex_system gives the user's locale name, the version code, the home folder and sleeping.
-target_link_libraries(lumivex_uninstall_core PUBLIC lumivex_core lumivex_keystore lumivex_system)
+# The core's system services give the user's locale name, the version code and sleeping.
+target_link_libraries(lumivex_uninstall_core PUBLIC lumivex_core lumivex_keystore)
 
 # The fixture writer: a library for the tests and the fuzz target, and a small command-line tool.
 add_library(lumivex_uninstall_fixture STATIC ${PROJECT_SOURCE_DIR}/tools/uninstall_fixture.cpp)

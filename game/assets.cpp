@@ -10,6 +10,7 @@
 #include "game/colours.h"
 #include "game/fonts.h"
 #include "game/log.h"
+#include "game/play.h"
 #include "game/picture_list.h"
 #include "game/screen_table.h"
 #include "game/program_end.h"
@@ -29,7 +30,7 @@
 #include "platform/screen/screen.h"
 #include "platform/system/sound.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 int UnpackedSize = 0;
 float ScaledHeightF = 0.0f;
@@ -73,8 +74,6 @@ static int ExtractOrFail(const std::string& entry, int blockSize, const std::str
   return count;
 }
 
-static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + IntToString(n); }
-
 // --- Pictures decoded ahead ---
 // Decoding the pictures is most of the screen set-up's time, so worker threads decode them while
 // the sounds load and the screen opens. LoadPictures still extracts and loads every picture in its turn,
@@ -85,7 +84,7 @@ static bool PicturesAhead = false;
 // Every picture the picture pass loads, in its order: the splash of an aspect class first.
 static std::vector<std::string> PictureEntries(int aspectCode) {
   std::vector<std::string> names = {SplashEntryForAspect(aspectCode)};
-  names.insert(names.end(), std::begin(PictureNames), std::end(PictureNames));
+  for (const PictureEntry& p : Pictures) names.push_back(p.Name);
   return names;
 }
 
@@ -117,21 +116,6 @@ static void EndPicturesAhead() {
 
 // --- The font and the sounds ---
 
-struct SoundEntry {
-  int sound;
-  const char* entry;
-};
-static const SoundEntry SoundLoadOrder[SoundCount] = {
-    {MusicMenu, "music1.ogg"},
-    {MusicGame, "music2.ogg"},
-    {SfxLinesCleared, "chime_bell_positive_ring_01.ogg"},
-    {SfxReject, "collect_item_hurry_out_of_time_01.ogg"},
-    {SfxGameOver, "game_over_dark_bell_chime_01.ogg"},
-    {SfxNewBest, "points_ticker_bonus_score_reward_single_05.ogg"},
-    {SfxPlace, "coin_ring_quarnel_item_02.ogg"},
-    {SfxClick, "ui_menu_popup_01.ogg"},
-};
-
 void LoadFontAndSounds() {
   LoadFontAndStartSounds();
   EndLogHold();
@@ -151,7 +135,7 @@ void LoadFontAndStartSounds() {
     std::string fontPath = tempDir + entry;
     // A short write would register a cut font: the file is whole before it is read.
     if (WriteNewFile(fontPath, AssetBuffer, static_cast<size_t>(UnpackedSize)) == 0) TempFilesFailed(LastFileFailure());
-    RegisterPrivateFont(fontPath);
+    if (RegisterPrivateFont(fontPath) == 0) Fail("font");
     ReleaseBlock();
     LogAssetOk(entry);
   }
@@ -165,7 +149,7 @@ void LoadFontAndStartSounds() {
 // pictures load; the log holds its lines meanwhile, and when the work is joined its lines (or its
 // failure) come first, as if it had run in its turn.
 static int SoundsWorker = 0;           // the worker's thread number until it is waited for
-static int SoundsLoaded = 0;          // entries of SoundLoadOrder loaded, in order
+static int SoundsLoaded = 0;          // entries of SoundEntries loaded, in order
 static bool SoundsPackFailed = false;  // the pack could not be opened
 static int LastSoundSize = 0;
 
@@ -175,11 +159,11 @@ static void LoadSoundsInTurn() {
     SoundsPackFailed = true;
     return;
   }
-  for (const SoundEntry& s : SoundLoadOrder) {
+  for (const SoundEntry& s : SoundEntries) {
     std::unique_ptr<unsigned char, decltype(&std::free)> block(AllocBlock(FontSoundBlockSize), &std::free);
     if (!block) return;
-    const int count = pack.Extract(block.get(), FontSoundBlockSize, s.entry);
-    if (count <= 0 || LoadSoundFromMemory(s.sound, block.get(), count) == 0) return;
+    const int count = pack.Extract(block.get(), FontSoundBlockSize, s.Entry);
+    if (count <= 0 || LoadSoundFromMemory(s.Sound, block.get(), count) == 0) return;
     LastSoundSize = count;
     SoundsLoaded += 1;
   }
@@ -191,9 +175,9 @@ static void FinishSoundsAhead() {
   if (SoundsWorker != 0) WaitThread(SoundsWorker, -1);
   SoundsWorker = 0;
   if (SoundsPackFailed) Fail("music and sfx");
-  for (int i = 0; i < SoundsLoaded; i++) LogAssetOk(SoundLoadOrder[i].entry);
+  for (int i = 0; i < SoundsLoaded; i++) LogAssetOk(SoundEntries[i].Entry);
   UnpackedSize = LastSoundSize;
-  if (SoundsLoaded < SoundCount) Fail(SoundLoadOrder[SoundsLoaded].entry);
+  if (SoundsLoaded < SoundCount) Fail(SoundEntries[SoundsLoaded].Entry);
 }
 
 void StartSoundsAhead() {
@@ -258,13 +242,13 @@ static void LoadSplash() {
   ReleaseBlock();
 }
 
-// Loads one picture into `sprite` (-1: a new number) from its own 200 KiB block. Returns the sprite
-// number, or 0 when the block could not be had (the picture is then skipped without a word).
-// A picture that extracts but does not decode is treated like a missing one: the game cannot run
-// with holes in its gem tables, where a missing empty-cell picture would make every cell "free".
+// Loads one picture into `sprite` (-1: a new number) from its own 200 KiB block and returns the
+// sprite's number. A picture that cannot be had, for want of its entry or of a picture in it, is a
+// missing asset, and for want of memory the out-of-memory end: the game cannot run with holes in
+// its gem tables, where a missing empty-cell picture would make every cell "free".
 static int LoadPicture(int sprite, const std::string& entry, const std::string& logName, bool keepAlpha) {
   AssetBuffer = AllocBlock(PictureBlockSize);
-  if (AssetBuffer == nullptr) return 0;
+  if (AssetBuffer == nullptr) OutOfMemory();
   int count = ExtractOrFail(entry, PictureBlockSize, logName);
   int result = keepAlpha ? LoadSpriteFromMemory(sprite, AssetBuffer, count, SpriteAlphaBlending)
                          : LoadSpriteFromMemoryOpaque(sprite, AssetBuffer, count);
@@ -291,88 +275,106 @@ static void CopyToPanels(int panelTemplate) {
   }
 }
 
-void LoadPictures() {
+// The table element a picture of the list goes into.
+static int& TableElement(const PictureEntry& p) {
+  switch (p.Table) {
+    case PictureGems: return GemSprites[p.Sprite];
+    case PictureGemsFx: return GemFxSprites[p.Sprite];
+    case PictureShapes: return ShapeSprites[p.Sprite];
+    default: return ShapeIconSprites[p.Sprite];
+  }
+}
+
+// The log and failure name of a table's pictures; a fixed picture goes by its entry name.
+static const char* PictureLogName(const PictureEntry& p) {
+  switch (p.Table) {
+    case PictureGems: return "gems";
+    case PictureGemsFx: return "gems fx";
+    case PictureShapes:
+    case PictureShapeIcons: return "temps";
+    default: return p.Name;
+  }
+}
+
+// What follows the load of a fixed picture: its display size, its copies.
+static void FinishFixedPicture(int sprite) {
   const int W = ScreenWidth;
   const int H = ScreenHeight;
   const int T = TileSize;
   const int R = ButtonSize;
+  switch (sprite) {
+    case SpriteShadow: SetSpriteDisplaySize(SpriteShadow, W, H); break;
+    case SpriteLogo: {
+      // The width truncates the hundredths, the height is scaled from the unrounded width.
+      int pw = GetSpritePictureWidth(SpriteLogo);
+      int ph = GetSpritePictureHeight(SpriteLogo);
+      if (pw > 0) {
+        ScaledHeightF = static_cast<float>(static_cast<double>(ph) / pw * (W / 100.0 * 50.0));
+        SetSpriteDisplaySize(SpriteLogo, (W / 100) * 50, static_cast<int>(std::lround(ScaledHeightF)));
+      }
+      break;
+    }
+    case SpriteCreditsTemplate:
+    case SpriteSquareTemplate:
+    case SpriteMainTemplate:
+    case SpriteSettingsTemplate: CopyToPanels(sprite); break;
+    case SpriteFrameLeft: CopyWithSize(SpriteFrameLeft, SpriteTrayRight, T, R); break;
+    case SpriteFrameRight: CopyWithSize(SpriteFrameRight, SpriteTrayLeft, T, R); break;
+    case SpriteFrameTop:
+      CopyWithSize(SpriteFrameTop, SpriteTrayTop, 3 * R, T);
+      CopyWithSize(SpriteFrameTop, SpritePauseTopEdge, T / 2, T / 2);
+      CopyWithSize(SpriteFrameTop, SpriteScoreTopEdge, 3 * T / 2, T / 2);
+      CopyWithSize(SpriteFrameTop, SpriteModeTopEdge, 5 * T / 2, T / 2);
+      break;
+    case SpriteFrameBottom:
+      CopyWithSize(SpriteFrameBottom, SpritePauseBottomEdge, T / 2, T / 2);
+      CopyWithSize(SpriteFrameBottom, SpriteScoreBottomEdge, 3 * T / 2, T / 2);
+      CopyWithSize(SpriteFrameBottom, SpriteModeBottomEdge, 5 * T / 2, T / 2);
+      break;
+    case SpriteDecorTopLeft:
+    case SpriteDecorTopRight:
+    case SpriteDecorBottomLeft:
+    case SpriteDecorBottomRight: SetSpriteDisplaySize(sprite, 2 * T, 2 * T); break;
+    case SpriteCapLeft:
+    case SpriteCapRight: SetSpriteDisplaySize(sprite, T, 3 * T / 2); break;
+    case SpritePauseButton:
+    case SpritePauseButtonLit: SetSpriteDisplaySize(sprite, T / 2 - 2, T / 2 - 2); break;
+    default: break;  // the pointer and the strips keep their picture's size
+  }
+}
 
+// What follows the load of a table's picture: gems are a tile square, icons a button; the
+// dragged shapes get their boxes in tiles once all of them are loaded.
+static void FinishTablePicture(const PictureEntry& p, int sprite) {
+  const int T = TileSize;
+  const int R = ButtonSize;
+  if (p.Table == PictureGems || p.Table == PictureGemsFx) {
+    SetSpriteDisplaySize(sprite, T, T);
+  } else if (p.Table == PictureShapeIcons) {
+    SetSpriteDisplaySize(sprite, R, R);
+  } else if (p.Sprite == ShapeCount) {
+    for (int k = 1; k <= ShapeCount; k++) SetSpriteDisplaySize(ShapeSprites[k], ShapeColumns(k) * T, ShapeRows(k) * T);
+  }
+}
+
+void LoadPictures() {
   StartPicturesAhead(AspectCode);
   DataPack = OpenPackFile(-1, DataPackPath(), BlzPackFormat);
   if (DataPack == 0) Fail("");
 
   LoadSplash();
 
-  if (LoadPicture(SpriteShadow, "shadow.png", "shadow.png", true)) SetSpriteDisplaySize(SpriteShadow, W, H);
-  LoadPicture(SpritePointer, "pointer.png", "pointer.png", true);
-  if (LoadPicture(SpriteLogo, "logo.png", "logo.png", true)) {
-    // The width truncates the hundredths, the height is scaled from the unrounded width.
-    int pw = GetSpritePictureWidth(SpriteLogo);
-    int ph = GetSpritePictureHeight(SpriteLogo);
-    if (pw > 0) {
-      ScaledHeightF = static_cast<float>(static_cast<double>(ph) / pw * (W / 100.0 * 50.0));
-      SetSpriteDisplaySize(SpriteLogo, (W / 100) * 50, static_cast<int>(std::lround(ScaledHeightF)));
+  for (const PictureEntry& p : Pictures) {
+    if (p.Table == PictureFixed) {
+      LoadPicture(p.Sprite, p.Name, p.Name, true);
+      FinishFixedPicture(p.Sprite);
+    } else {
+      // The slot icons are keyed on black; every other picture keeps its alpha channel.
+      int& element = TableElement(p);
+      element = LoadPicture(-1, p.Name, PictureLogName(p), p.Table != PictureShapeIcons);
+      FinishTablePicture(p, element);
     }
   }
-  if (LoadPicture(SpriteCreditsTemplate, "credits.png", "credits.png", true)) CopyToPanels(SpriteCreditsTemplate);
-  if (LoadPicture(SpriteSquareTemplate, "quit.png", "quit.png", true)) CopyToPanels(SpriteSquareTemplate);
-  if (LoadPicture(SpriteMainTemplate, "mainmenu.png", "mainmenu.png", true)) CopyToPanels(SpriteMainTemplate);
-  if (LoadPicture(SpriteSettingsTemplate, "settings.png", "settings.png", true))
-    CopyToPanels(SpriteSettingsTemplate);
-
-  for (int i = 0; i <= ShapeCount; i++) {
-    GemSprites[i] = LoadPicture(-1, "s" + TwoDigits(i) + ".png", "gems", true);
-    if (GemSprites[i] != 0) SetSpriteDisplaySize(GemSprites[i], T, T);
-  }
-  for (int k = 1; k <= ShapeCount; k++) {
-    GemFxSprites[k] = LoadPicture(-1, TwoDigits(k) + ".png", "gems fx", true);
-    if (GemFxSprites[k] != 0) SetSpriteDisplaySize(GemFxSprites[k], T, T);
-  }
-  for (int k = 1; k <= ShapeCount; k++) ShapeSprites[k] = LoadPicture(-1, "shape" + TwoDigits(k) + ".png", "temps", true);
-  static const int ShapeBox[ShapeCount + 1][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {3, 3}, {1, 4}, {3, 2},
-                                      {2, 2}, {1, 3}, {2, 2}, {3, 2}, {3, 3}};
-  for (int k = 1; k <= ShapeCount; k++)
-    if (ShapeSprites[k] != 0) SetSpriteDisplaySize(ShapeSprites[k], ShapeBox[k][0] * T, ShapeBox[k][1] * T);
-  for (int k = 1; k <= ShapeCount; k++) {
-    ShapeIconSprites[k] = LoadPicture(-1, "gui_shape " + TwoDigits(k) + ".png", "temps", false);
-    if (ShapeIconSprites[k] != 0) SetSpriteDisplaySize(ShapeIconSprites[k], R, R);
-  }
-
-  LoadPicture(SpriteMenuStrip, "menu_template.png", "menu_template.png", true);
-  LoadPicture(SpriteSettingsStrip, "settings_template.png", "settings_template.png", true);
-  LoadPicture(SpriteCreditsStrip, "credits_template.png", "credits_template.png", true);
-  if (LoadPicture(SpriteFrameLeft, "frame_left.png", "frame_left.png", true))
-    CopyWithSize(SpriteFrameLeft, SpriteTrayRight, T, R);
-  if (LoadPicture(SpriteFrameRight, "frame_right.png", "frame_right.png", true))
-    CopyWithSize(SpriteFrameRight, SpriteTrayLeft, T, R);
-  if (LoadPicture(SpriteFrameTop, "frame_top.png", "frame_top.png", true)) {
-    CopyWithSize(SpriteFrameTop, SpriteTrayTop, 3 * R, T);
-    CopyWithSize(SpriteFrameTop, SpritePauseTopEdge, T / 2, T / 2);
-    CopyWithSize(SpriteFrameTop, SpriteScoreTopEdge, 3 * T / 2, T / 2);
-    CopyWithSize(SpriteFrameTop, SpriteModeTopEdge, 5 * T / 2, T / 2);
-  }
-  if (LoadPicture(SpriteFrameBottom, "frame_bottom.png", "frame_bottom.png", true)) {
-    CopyWithSize(SpriteFrameBottom, SpritePauseBottomEdge, T / 2, T / 2);
-    CopyWithSize(SpriteFrameBottom, SpriteScoreBottomEdge, 3 * T / 2, T / 2);
-    CopyWithSize(SpriteFrameBottom, SpriteModeBottomEdge, 5 * T / 2, T / 2);
-  }
-  static const struct {
-    int sprite;
-    const char* entry;
-  } Decor[] = {{SpriteDecorTopLeft, "decor_top_left.png"},
-               {SpriteDecorTopRight, "decor_top_right.png"},
-               {SpriteDecorBottomLeft, "decor_bottom_left.png"},
-               {SpriteDecorBottomRight, "decor_bottom_right.png"}};
-  for (const auto& d : Decor)
-    if (LoadPicture(d.sprite, d.entry, d.entry, true)) SetSpriteDisplaySize(d.sprite, 2 * T, 2 * T);
-  if (LoadPicture(SpriteCapLeft, "gui_complex_left.png", "gui_complex_left.png", true))
-    SetSpriteDisplaySize(SpriteCapLeft, T, 3 * T / 2);
-  if (LoadPicture(SpriteCapRight, "gui_complex_right.png", "gui_complex_right.png", true))
-    SetSpriteDisplaySize(SpriteCapRight, T, 3 * T / 2);
-  if (LoadPicture(SpritePauseButton, "gui_quit.png", "gui_quit.png", true))
-    SetSpriteDisplaySize(SpritePauseButton, T / 2 - 2, T / 2 - 2);
-  if (LoadPicture(SpritePauseButtonLit, "gui_quit_active.png", "gui_quit_active.png", true))
-    SetSpriteDisplaySize(SpritePauseButtonLit, T / 2 - 2, T / 2 - 2);
 
   ClosePack();
   EndPicturesAhead();
@@ -445,11 +447,13 @@ void MakeGeneratedSprites() {
   LogoBottom = (H - h3) / 2 + h3;
 }
 
+// A font that cannot be made at all (a face that is missing falls back to the default one) is a
+// missing asset, as the font file is.
 void CreateFonts() {
   for (const FontSpec& f : FontSpecs) {
     const char* face = f.Font == FontHud ? HudFontFace : GameFontFace;
     const int points = f.Font == FontHud ? TileSize / 4 : f.Points;
-    CreateFontSlot(f.Font, face, points, FontHighQuality | (f.Bold ? FontBold : 0));
+    if (CreateFontSlot(f.Font, face, points, FontHighQuality | (f.Bold ? FontBold : 0)) == 0) Fail("font");
   }
 }
 

@@ -33,7 +33,7 @@ void LoadPictures();
 // The drawn sprites (SpriteGradient, SpriteEmptySlot, SpriteBarBack and the bar's SpriteModeLabel,
 // SpriteScoreBox and SpriteBestBox), and the logo's position (LogoX, LogoY, LogoStep, LogoBottom).
 void MakeGeneratedSprites();
-// The 22 fonts.
+// The 22 fonts; one that cannot be made at all ends the program as a missing asset.
 void CreateFonts();
 // Log line, frame rate, sprite filtering; in the window modes the window is shown.
 void FinishScreenSetup();

@@ -2,7 +2,7 @@
 
 #include "game/shapes.h"
 #include "game/sprites.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 std::vector<BackgroundTile> BackgroundTiles;
 int BackgroundGems = 0;

@@ -1,19 +1,14 @@
 // The board screen: background, frame, cells, slots, tray, bottom bar, dragged shape, fading gems.
 #include "game/board_draw.h"
 
-#include "game/colours.h"
-#include "game/fonts.h"
 #include "game/play.h"
 #include "game/play_front.h"
 #include "game/screen.h"
 #include "game/settings.h"
 #include "game/shapes.h"
 #include "game/sprites.h"
-#include "platform/screen/draw.h"
-#include "platform/screen/font.h"
 #include "platform/system/input.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
 
 // A picture blended in at the top-left corner of its box.
 static void DrawAlphaAt(int sprite, const Box& at) { DrawSpriteAlpha(sprite, at.X, at.Y); }
@@ -85,20 +80,3 @@ void DrawBoardScreen() {
   if (ClearEffectActive == 1)
     for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(FadeSprite(e), e.X, e.Y, FadeAlpha());
 }
-
-// The number stays in the sprite until the next call; the frame only shows the sprite.
-static int DrawNumberBox(int sprite, int value) {
-  if (BeginDrawing(GetSpriteDrawTarget(sprite)) == 0) return 0;
-  SetDrawingFont(GetFontHandle(FontHud));
-  int w = GetSpriteWidth(sprite), h = GetSpriteHeight(sprite);
-  FillBoxColor(0, 0, w, h, ColourBackground);
-  std::string text = IntToString(value);
-  DrawTextColors(w / 2 - MeasureTextWidth(text) / 2, h / 2 - MeasureTextHeight(text) / 2, text,
-                 ColourWhite, ColourBackground);
-  EndDrawing();
-  return 0;
-}
-
-int DrawScoreBox(int value) { return DrawNumberBox(SpriteScoreBox, value); }
-
-int DrawBestBox(int value) { return DrawNumberBox(SpriteBestBox, value); }

@@ -6,4 +6,4 @@ extern int ColourBackground;  // RGB(38, 35, 32), alpha 0
 extern int ColourWhite;       // RGBA(255, 255, 255, 255)
 extern int ColourBlue;        // RGBA(49, 166, 222, 255)
 extern int ColourHighlight;   // RGB(176, 203, 16), alpha 0
-extern int ColourGrey;        // RGBA(95, 95, 95, 95)
+extern int ColourGrey;        // RGBA(128, 128, 128, 255): the disabled settings row

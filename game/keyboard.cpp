@@ -15,7 +15,7 @@
 #include "game/state.h"
 #include "platform/system/input.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 std::string ScreenshotPath(int64_t date) {
   return SaveDir + "Lumivex " + FormatDateText(ScreenshotDateMask, date) + ".bmp";

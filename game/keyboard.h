@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/screenshot_name.h"
+
 // --- Key codes (scan codes of a US layout: the key's position, whatever its letter) ---
 constexpr int KeyScreenshot = 60;   // F2, on release
 constexpr int KeyMusicToggle = 50;  // M, on release
@@ -11,11 +13,6 @@ constexpr int KeySoundToggle = 49;  // N, on release
 constexpr int KeyBack = 1;          // Escape, on release
 constexpr int KeyVolumeUp = 78;     // numeric-pad plus, while held
 constexpr int KeyVolumeDown = 74;   // numeric-pad minus, while held
-
-// The screenshot file's date mask: "Lumivex " + the date in this form + ".bmp", in SaveDir.
-inline constexpr const char* ScreenshotDateMask = "%dd-%mm-%yyyy %hh-%ii-%ss";
-// Every name ScreenshotPath gives, as a pattern (for the leftovers of a screenshot's save).
-inline constexpr const char* ScreenshotNamePattern = "Lumivex [0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9] [0-9][0-9]-[0-9][0-9]-[0-9][0-9].bmp";
 
 // --- Procedures ---
 // The keyboard step, the last input step of an active frame (the main loop calls it after the

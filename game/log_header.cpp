@@ -5,7 +5,7 @@
 #include "game/log.h"
 #include "game/settings.h"
 #include "platform/screen/screen.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 static void LogLine(const std::string& label, const std::string& value) {
   WriteLog(label + Tabs(2) + value);

@@ -15,7 +15,7 @@
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 // Every pending window event, in order, before anything is presented.
 static void HandleWindowEvents() {

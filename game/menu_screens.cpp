@@ -19,7 +19,7 @@
 #include "game/sprites.h"
 #include "game/state.h"
 #include "game/window_sizes.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 // --- Shared by the clicks ---
 

@@ -21,7 +21,7 @@
 #include "platform/screen/font.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 PanelLayout Panels;
 

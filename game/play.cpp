@@ -5,7 +5,7 @@
 #include "game/scores.h"
 #include "game/shapes.h"
 #include "game/state.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 std::vector<ShapeCell> ShapeCells[ShapeCount + 1];
 

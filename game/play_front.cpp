@@ -2,7 +2,6 @@
 #include "game/play_front.h"
 
 #include "game/audio.h"
-#include "game/board_draw.h"
 #include "game/colours.h"
 #include "game/fonts.h"
 #include "game/hover.h"
@@ -10,6 +9,7 @@
 #include "game/layout.h"
 #include "game/menus.h"
 #include "game/play.h"
+#include "game/score_boxes.h"
 #include "game/scores.h"
 #include "game/settings.h"
 #include "game/sounds.h"

@@ -10,10 +10,24 @@
 #include "game/languages.h"
 #include "game/log.h"
 #include "game/settings.h"
-#include "platform/system/msgbox.h"
-#include "platform/screen/screen.h"
 #include "platform/core/file.h"
-#include "platform/system/system.h"
+#include "platform/core/prefs.h"
+#include "platform/core/system.h"
+#include "platform/pack/pack.h"
+#include "platform/screen/screen.h"
+#include "platform/system/events.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/sound.h"
+
+void EndRuntimeModules() {
+  CloseAllFiles();
+  ClosePrefsAtExit();
+  ClosePackFile(-1);
+  CloseSoundSystem();
+  CloseScreenDevice();
+  CloseWindowSlot(-1);
+  EndUiLibraries();
+}
 
 int StartUpDone = 0;
 

@@ -5,6 +5,9 @@
 
 // The end path of every run, normal or fatal: shuts the platform down, exit code 0.
 [[noreturn]] void EndProgram();
+// The platform's services shut down (EndProgram): open files written out and closed, the
+// preference file, the packs, the sounds, the screen and the windows closed, the UI library ended.
+void EndRuntimeModules();
 
 // --- Fatal boxes ---
 // Their title: "Lumivex::" + the text of "tErrorERROR". While no language is loaded (or it lacks a

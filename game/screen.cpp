@@ -11,7 +11,7 @@
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"
 #include "platform/system/sound.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 // The maker's address in the title is a reserved name: the game has no web site of its own.
 const int WindowFlagsWindowed = WindowFlagTitleBar | WindowFlagSystemMenu | WindowFlagMinimizeGadget |

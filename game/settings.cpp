@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "game/keyboard.h"
 #include "game/log.h"
 #include "game/scores.h"
+#include "game/screenshot_name.h"
 #include "platform/core/file.h"
 #include "platform/core/prefs.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 std::string Language;
 int MusicOn = 0;
@@ -144,29 +144,6 @@ int CreatePath(const std::string& path) {
     if (MakeDirectory(level) == 0) result = 0;
   }
   return result;
-}
-
-std::string GetLocaleKey(int part) {
-  if (GetOsVersionCode() <= 65) {
-    switch (part) {
-      case 0: return "en_GB";
-      case 1: return "en";
-      case 2: return "GB";
-      default: return "";
-    }
-  }
-  std::string name = GetUserLocaleName();
-  if (name.empty()) return "";
-  switch (part) {
-    case 0: {
-      for (char& c : name)
-        if (c == '-') c = '_';
-      return name;
-    }
-    case 1: return SplitField(name, 1, "-");
-    case 2: return SplitField(name, 2, "-");
-    default: return "";
-  }
 }
 
 std::string GameTempDir() {

@@ -64,9 +64,6 @@ void SaveGameFiles();
 std::string GetUserDataDir(const std::string& sub);
 // Creates a folder and every missing folder above it; 1, or 0 when a missing level failed.
 int CreatePath(const std::string& path);
-// The user's locale name with "-" made "_" (part 0: "pt_BR"), its language field (1: "pt") or its
-// region field (2: "BR"); "" when the system names no locale, and for any other part.
-std::string GetLocaleKey(int part);
 
 // A temporary folder of the game's own (mode 0700, a fresh name "lumivex-XXXXXX" under the system's
 // temporary folder, or under SaveDir when that one is missing, unwritable, full or fails), made on

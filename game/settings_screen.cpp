@@ -24,7 +24,7 @@
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 MenuItem SettingsItems[SettingsItemCount + 1] = {};
 std::vector<LanguageRow> LanguageRows;

@@ -21,7 +21,9 @@
 #include "game/window_sizes.h"
 #include "platform/screen/image.h"
 #include "platform/pack/pack.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
+#include "platform/system/events.h"
+#include "platform/system/sound.h"
 
 static int Rgba(int r, int g, int b, int a) {
   return static_cast<int>(static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) |

@@ -21,6 +21,7 @@
 #include "game/loop.h"
 #include "game/play.h"
 #include "game/play_front.h"
+#include "game/score_boxes.h"
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
@@ -34,7 +35,7 @@
 #include "platform/pack/pack.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 #include "tests/game_grab.h"
 #include "tests/game_in_process.h"
 

@@ -11,7 +11,7 @@
 #include "platform/pack/pack.h"
 #include "platform/screen/screen.h"
 #include "platform/system/sound.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/program_end.h"
 #include "game/settings.h"
 #include "platform/core/file.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 namespace fs = std::filesystem;
 

@@ -226,6 +226,7 @@ struct FatalCase {
   int gameScreen;           // preferences beside the program with this mode, or -1
   const char* logLine;      // the log's last line (without CR LF), or nullptr for none of its own
   const char* boxText;      // part of the box on stderr
+  bool damaged = false;     // dropEntry is kept, with bytes that are no file of its kind
 };
 
 const FatalCase FatalCases[] = {
@@ -239,6 +240,8 @@ const FatalCase FatalCases[] = {
     {"sound entry", nullptr, "ui_menu_popup_01.ogg", -1, "Load asset (ui_menu_popup_01.ogg):\t\tFAILED",
      "MessageBox: Lumivex::"},
     {"font", nullptr, "TimeandSpace-Regular.ttf", -1, "Load asset (font):\t\tFAILED", "MessageBox: Lumivex::"},
+    {"damaged font", nullptr, "TimeandSpace-Regular.ttf", -1, "Load asset (font):\t\tFAILED",
+     "MessageBox: Lumivex::", true},
 };
 
 // CTest lists each case by its name.
@@ -252,8 +255,13 @@ TEST_P(FatalPath, SavesNothing) {
     Entries entries = ReadPack(game / "Lumivex.data");
     ASSERT_FALSE(entries.empty()) << "the game's pack cannot be read";
     const size_t before = entries.size();
-    std::erase_if(entries, [&](const auto& e) { return e.first == c.dropEntry; });
-    ASSERT_EQ(entries.size(), before - 1) << "the pack holds no entry " << c.dropEntry;
+    if (c.damaged) {
+      for (auto& e : entries)
+        if (e.first == c.dropEntry) e.second = "no font, no sound, no picture";
+    } else {
+      std::erase_if(entries, [&](const auto& e) { return e.first == c.dropEntry; });
+      ASSERT_EQ(entries.size(), before - 1) << "the pack holds no entry " << c.dropEntry;
+    }
     ASSERT_TRUE(WritePack(game / "Lumivex.data", entries));
   }
   fs::path saveDir = UserDir();

@@ -34,7 +34,7 @@
 #include "platform/pack/pack.h"
 #include "platform/system/script.h"
 #include "platform/system/sound.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 #include "tests/child_process.h"
 #include "tests/game_in_process.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/settings.h"
+#include "platform/core/system.h"
 
 namespace fs = std::filesystem;
 

@@ -29,7 +29,7 @@
 #include "platform/pack/pack.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/sprite.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 #include "tests/game_in_process.h"
 

@@ -15,7 +15,7 @@
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"
 #include "platform/system/sound.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/system/sound.h"
 #include "platform/system/sound_mixer.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 namespace {
 

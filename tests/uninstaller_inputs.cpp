@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/system.h"
 #include "tools/uninstall_fixture.h"
 #include "uninstaller/inputs.h"
 
@@ -350,7 +351,7 @@ TEST(UninstallLocale, LocaleKeyFromTheEnvironment) {
   std::string saved = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
   for (const Case& c : cases) {
     ::setenv("LC_ALL", c.lcAll, 1);
-    EXPECT_EQ(GetLocaleKey(), c.key) << c.lcAll;
+    EXPECT_EQ(GetLocaleKey(0), c.key) << c.lcAll;
   }
   if (saved.empty()) ::unsetenv("LC_ALL");
   else ::setenv("LC_ALL", saved.c_str(), 1);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/file.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 // --- the data block ---
 int WindowWidth = 0;
@@ -81,16 +81,7 @@ void ResetUninstallInputs() {
 void FindProgramLocation() {
   ProgramFile = GetProgramPath();
   ProgramFolder = GetDirectoryPart(ProgramFile);
-  LocaleKey = GetLocaleKey();
-}
-
-std::string GetLocaleKey() {
-  // Version codes above 65 are Vista and later, where the locale name can be asked for.
-  if (GetOsVersionCode() <= 65) return "en_GB";
-  std::string name = GetUserLocaleName();
-  for (char& c : name)
-    if (c == '-') c = '_';
-  return name;
+  LocaleKey = GetLocaleKey(0);
 }
 
 int ReadUninstallConfig() {

@@ -61,7 +61,7 @@ extern std::vector<std::string> SubfolderFiles;    // relative to InstallDir + S
 // --- the language records ---
 constexpr int UninstallTextCount = 23;  // texts 0 to 22
 struct LanguageRecord {
-  std::string Key;     // line 1: the language code as GetLocaleKey gives it, such as "en_GB"
+  std::string Key;     // line 1: the language code as GetLocaleKey(0) gives it, such as "en_GB"
   std::string Unused;  // line 2: read and not used
   std::array<std::string, UninstallTextCount> Texts;  // lines 3 to 25
 };
@@ -74,7 +74,7 @@ extern std::string InstallLanguage;  // line 5: the installation's language code
 extern int RemoveDesktopShortcuts;   // line 6 exactly "ICON": 1, else 0
 extern int RemoveStartMenuEntries;   // line 7 exactly "ICON": 1, else 0
 extern int ConfigFound;              // 1 when "Uninstall.cfg" could be opened
-extern std::string LocaleKey;        // the user's language code (GetLocaleKey)
+extern std::string LocaleKey;        // the user's language code (GetLocaleKey(0), platform/core/system.h)
 extern std::string ProgramFolder;    // the uninstaller's own folder, ending with "/"
 extern std::string ProgramFile;      // the full path of the uninstaller's program file
 extern std::string LanguageKey;      // the key of the chosen record; "" when the block holds none
@@ -96,9 +96,6 @@ constexpr int UninstallDataBadMagic = 3;    // start-up step 7: show kNoDataText
 void ResetUninstallInputs();
 // As one call: ProgramFile = the running program, ProgramFolder = its folder, LocaleKey.
 void FindProgramLocation();
-// The user's locale name with every "-" turned into "_" ("de-AT" -> "de_AT"); "en_GB" on systems
-// older than the locale API; "" when the user has no locale (C/POSIX).
-std::string GetLocaleKey();
 // Reads ProgramFolder + "Uninstall.cfg". 1 when it could be opened; 0 leaves the values at "" and 0.
 int ReadUninstallConfig();
 // Checks the trailer and reads the block from programFile. The file is closed again.

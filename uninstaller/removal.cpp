@@ -7,7 +7,7 @@
 
 #include "platform/keystore/registry.h"
 #include "platform/core/remove.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 #include "platform/core/thread.h"
 #include "uninstaller/inputs.h"
 

@@ -1,8 +1,8 @@
-// The null platform's system services: the one operation the rules of play call, for programs
-// (the rules' tests) that run the rules without a screen, sound or the rest of the runtime.
+// The null platform's system services: the random numbers the rules of play call, with a fixed
+// seed, for the rules' tests (linked before the core, whose own they stand in for).
 #include <random>
 
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 // A fixed seed, so every run of a rules test deals the same shapes.
 int RandomInRange(int max, int min) {

@@ -16,7 +16,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/system/event_state.h"
 #include "platform/screen/image.h"
 #include "platform/internal.h"
 #include "platform/screen/screen_state.h"
@@ -39,6 +38,15 @@ int gTargetFps = 0;
 Clock::time_point gNextFrame{};
 std::atomic<bool> gDeviceLost{false};
 bool gWatchInstalled = false;
+uint64_t gFramesPresented = 0;
+
+void NoHook() {}
+bool NoFrameCapHook() { return platform_internal::FrameCapOffAsked(); }
+bool TrueHook() { return true; }
+bool FalseHook() { return false; }
+// The event service's part of the presents, once it has installed it (platform/internal.h).
+constinit platform_internal::ScreenHooks gHooks = {NoHook,   NoHook,    NoHook,   NoFrameCapHook,
+                                                   TrueHook, FalseHook, FalseHook};
 
 int SDLCALL WatchDeviceReset(void*, SDL_Event* e) {
   if (e->type == SDL_RENDER_DEVICE_RESET) gDeviceLost = true;
@@ -189,6 +197,8 @@ int WindowSlotFromSdlId(uint32_t id) {
     if (SDL_GetWindowID(w) == id) return n;
   return -1;
 }
+uint64_t FrameNumber() { return gFramesPresented; }
+void SetScreenHooks(const ScreenHooks& hooks) { gHooks = hooks; }
 }  // namespace platform_internal
 
 int InitSpriteSystem() {
@@ -259,7 +269,7 @@ int OpenFullScreen(int width, int height, int depth, const std::string& title, i
   SDL_ShowCursor(SDL_DISABLE);
   // Full screen reads no window events: what the closed windows left unread goes with them, so
   // that it cannot reach a window opened later.
-  platform_events::ClearWindowEvents();
+  gHooks.fullScreenOpened();
   return 1;
 }
 
@@ -349,16 +359,16 @@ void SetTargetFrameRate(int fps) {
 }
 
 void PresentFrame() {
-  if (platform_internal::TakeRenderReset()) gDeviceLost = true;
+  if (gHooks.takeRenderReset()) gDeviceLost = true;
   // A window painted over (exposed) is presented again even when its frame has not changed.
-  const bool repaint = platform_internal::TakeRepaintOwed();
+  const bool repaint = gHooks.takeRepaintOwed();
   if (gScreenWindow) {
     if (gDeviceLost) RestoreDevice();
     if (gRenderer && !gDeviceLost && screen_state::EndFrameDraws(repaint)) SDL_RenderPresent(gRenderer);
   }
   // Pictures to be made at their display size use the time to the next frame (at least one a frame,
   // the last of them well before it).
-  if (gTargetFps > 0 && !platform_internal::FrameCapDisabled()) {
+  if (gTargetFps > 0 && !gHooks.frameCapDisabled()) {
     auto period = std::chrono::nanoseconds(1000000000LL / gTargetFps);
     auto now = Clock::now();
     if (gNextFrame == Clock::time_point{} || now - gNextFrame > period) gNextFrame = now;
@@ -368,13 +378,14 @@ void PresentFrame() {
   } else {
     screen_state::SettleKeptSprites(Clock::time_point{});
   }
-  if (gScreenWindow && gFullScreen) platform_internal::PumpEvents();
-  platform_internal::OnFramePresented();
+  if (gScreenWindow && gFullScreen) gHooks.pumpEvents();
+  ++gFramesPresented;
+  gHooks.framePresented();
 }
 
 int IsScreenInForeground() {
   if (!gScreenWindow || !gRenderer || gDeviceLost) return 0;
-  return platform_internal::AppInForeground() ? 1 : 0;
+  return gHooks.appInForeground() ? 1 : 0;
 }
 
 void CloseScreenDevice() {

@@ -37,6 +37,7 @@ struct InputState {
 extern InputState Input;
 
 void EnsureStarted();   // reads the input script once; a malformed one ends the program (status 2)
+void InstallScreenHooks();  // the service's part of every present (platform/internal.h)
 bool ScriptActive();
 uint32_t ScriptClockMs();  // the scripted clock: 60 frames per second of frame numbers
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <strings.h>
 
+#include "platform/core/system.h"
 #include "platform/system/event_state.h"
 #include "platform/internal.h"
 
@@ -26,7 +27,6 @@ std::deque<int> Queue;
 // A window nobody reads from must not grow without end; a full queue drops the newest, as a
 // desktop's message queue does.
 constexpr size_t kQueueLimit = 10000;
-uint64_t Frames = 0;
 bool Started = false;
 bool Scripted = false;
 bool RenderReset = false;
@@ -173,6 +173,7 @@ void HandleSdlEvent(const SDL_Event& e) {
 void EnsureStarted() {
   if (Started) return;
   Started = true;
+  InstallScreenHooks();
   Scripted = LoadInputScript();
 }
 
@@ -181,7 +182,7 @@ bool ScriptActive() {
   return Scripted;
 }
 
-uint32_t ScriptClockMs() { return static_cast<uint32_t>(Frames * 1000 / 60); }
+uint32_t ScriptClockMs() { return static_cast<uint32_t>(pi::FrameNumber() * 1000 / 60); }
 
 SDL_Window* GameWindow() {
   if (SDL_Window* w = pi::ScreenSdlWindow()) return w;
@@ -286,21 +287,7 @@ void PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) platform_events::HandleSdlEvent(e);
   }
-  platform_events::ApplyDueScriptActions(platform_events::Frames);
-}
-
-void OnFramePresented() {
-  platform_events::EnsureStarted();
-  ++platform_events::Frames;
-  platform_events::ApplyDueScriptActions(platform_events::Frames);
-}
-
-uint64_t FrameNumber() { return platform_events::Frames; }
-
-bool FrameCapDisabled() {
-  if (platform_events::ScriptActive()) return true;
-  const char* v = std::getenv("LUMIVEX_NO_FRAME_CAP");
-  return v && std::strcmp(v, "1") == 0;
+  platform_events::ApplyDueScriptActions(FrameNumber());
 }
 
 bool AppInForeground() {
@@ -308,20 +295,18 @@ bool AppInForeground() {
   return platform_events::Input.focused && !platform_events::Input.minimised;
 }
 
-bool InitShouldFail(const char* service) {
-  const char* v = std::getenv("LUMIVEX_FAIL_INIT");
-  if (!v || !service || !*service) return false;
-  std::string list(v);
-  size_t n = std::strlen(service);
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find_first_of(",| ", start);
-    if (end == std::string::npos) end = list.size();
-    if (end - start == n && strncasecmp(list.c_str() + start, service, n) == 0) return true;
-    start = end + 1;
-  }
-  return false;
+}  // namespace platform_internal
+
+// --- what the event service adds to the screen ---
+
+namespace {
+
+void OnFramePresented() {
+  platform_events::EnsureStarted();
+  platform_events::ApplyDueScriptActions(pi::FrameNumber());
 }
+
+bool FrameCapDisabled() { return platform_events::ScriptActive() || pi::FrameCapOffAsked(); }
 
 bool TakeRepaintOwed() {
   bool r = platform_events::RepaintOwed;
@@ -335,7 +320,30 @@ bool TakeRenderReset() {
   return r;
 }
 
-}  // namespace platform_internal
+constexpr pi::ScreenHooks kScreenHooks = {
+    pi::PumpEvents,     OnFramePresented, platform_events::ClearWindowEvents, FrameCapDisabled,
+    pi::AppInForeground, TakeRenderReset,  TakeRepaintOwed,
+};
+
+// Every program that links the event service has it over its screen from its first present on.
+const bool kHooksInstalled = (platform_events::InstallScreenHooks(), true);
+
+}  // namespace
+
+void platform_events::InstallScreenHooks() { pi::SetScreenHooks(kScreenHooks); }
+
+// --- the UI library ---
+
+void InitUiLibraries() {
+  platform_events::EnsureStarted();
+  SDL_SetMainReady();
+  // A click that activates the window is also a click in it, as on the desktop the game knows.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The ending signals are the system service's: SDL must not turn them into a quit event.
+  if (EndSignalsCaught() != 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void EndUiLibraries() { SDL_Quit(); }
 
 int PollWindowEvent() {
   platform_events::EnsureStarted();

@@ -1,5 +1,11 @@
-// Window events: the codes PollWindowEvent hands the game in the window modes, oldest first.
+// Window events: the UI library's start and end, and the codes PollWindowEvent hands the game in the window modes.
 #pragma once
+
+// Process-wide set-up of the UI library (and the input script read); reports nothing. When
+// CatchEndSignals came first, the library leaves the ending signals to it.
+void InitUiLibraries();
+// The UI library shut down, last of the program's end (every window is closed by then).
+void EndUiLibraries();
 
 constexpr int EventActivated = 0x3330;    // the game window became the active window
 constexpr int EventMinimized = 0x3333;    // the game window was minimised

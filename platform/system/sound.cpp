@@ -21,7 +21,6 @@
 
 #include "platform/internal.h"
 #include "platform/system/sound_mixer.h"
-#include "platform/system/system.h"
 
 namespace {
 

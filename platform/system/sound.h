@@ -4,6 +4,7 @@
 constexpr int SoundPlayLoop = 1;          // PlaySoundChannel flag: repeat until stopped
 constexpr int SoundPlayMultichannel = 2;  // PlaySoundChannel flag: a new playback beside all others
 
+void EnableOggSoundDecoder();  // registers the Ogg Vorbis decoder, before the first sound; reports nothing
 int InitSoundSystem();  // opens the audio device; 0 when no device can be opened
 // Decodes Ogg Vorbis data completely into sound number `sound` (-1: a new number, returned);
 // replaces a sound of that number; 0 on failure. The caller may free `address` right after.

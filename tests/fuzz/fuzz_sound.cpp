@@ -7,7 +7,7 @@
 
 #include "platform/system/sound.h"
 #include "platform/system/sound_mixer.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {

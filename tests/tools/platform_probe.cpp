@@ -10,7 +10,7 @@
 #include "platform/system/input.h"
 #include "platform/screen/screen.h"
 #include "platform/system/sound.h"
-#include "platform/system/system.h"
+#include "platform/core/system.h"
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("end\n");
-  EndRuntimeModules();
+  CloseSoundSystem();
+  CloseScreenDevice();
+  CloseWindowSlot(-1);
+  EndUiLibraries();
   return 0;
 }

@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/picture_list.h"
 #include "tools/assets/canvas.h"
+#include "tools/assets/gems.h"
 #include "tools/assets/pictures.h"
 
 namespace assets {
@@ -44,10 +46,8 @@ std::vector<Picture> Catalogue() {
   add("settings.png", 1262, 1120, false, DrawPanel, 3);
   for (int k = 0; k <= 11; ++k) add("s" + two(k) + ".png", tile, tile, false, DrawGemTile, k);
   for (int k = 1; k <= 11; ++k) add(two(k) + ".png", tile, tile, false, DrawFxTile, k);
-  static const int box[12][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {3, 3}, {1, 4}, {3, 2},
-                                 {2, 2}, {1, 3}, {2, 2}, {3, 2}, {3, 3}};
   for (int k = 1; k <= 11; ++k)
-    add("shape" + two(k) + ".png", box[k][0] * tile, box[k][1] * tile, false, DrawShape, k);
+    add("shape" + two(k) + ".png", kShapes[k].columns * tile, kShapes[k].rows * tile, false, DrawShape, k);
   for (int k = 1; k <= 11; ++k)
     add("gui_shape " + two(k) + ".png", 3 * tile / 2, 3 * tile / 2, true, DrawShapeIcon, k);
   add("menu_template.png", 1030, 90, false, DrawStrip, 0);
@@ -138,6 +138,25 @@ void ContactSheet(const std::vector<Picture>& list, const std::vector<cairo_surf
 
 }  // namespace
 
+// The recipes against the game's own list of its pictures (game/picture_list.h), which the build
+// packs by: each listed picture has a recipe, and each recipe but the flags' is listed.
+static bool RecipesMatchTheGameList(const std::vector<assets::Picture>& list) {
+  std::vector<std::string> listed(std::begin(SplashNames), std::end(SplashNames));
+  for (const PictureEntry& p : Pictures) listed.push_back(p.Name);
+  bool match = true;
+  for (const std::string& name : listed)
+    if (std::none_of(list.begin(), list.end(), [&](const assets::Picture& p) { return p.name == name; })) {
+      std::fprintf(stderr, "lumivex-pictures: no recipe for %s\n", name.c_str());
+      match = false;
+    }
+  for (const assets::Picture& p : list)
+    if (p.name.find(".flag") == std::string::npos && std::find(listed.begin(), listed.end(), p.name) == listed.end()) {
+      std::fprintf(stderr, "lumivex-pictures: %s is not in the game's list\n", p.name.c_str());
+      match = false;
+    }
+  return match;
+}
+
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: lumivex-pictures OUTDIR REGULAR.ttf BOLD.ttf [SHEET.png]\n");
@@ -153,6 +172,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<Picture> list = Catalogue();
+  if (!RecipesMatchTheGameList(list)) return 1;
   std::vector<cairo_surface_t*> made(list.size(), nullptr);
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};

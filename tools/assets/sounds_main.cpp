@@ -1,8 +1,9 @@
-// lumivex-sounds: synthesises one of the game's eight sounds and writes it as Ogg Vorbis.
+// lumivex-sounds: synthesises one of the game's sounds and writes it as Ogg Vorbis.
 //
 //   lumivex-sounds OUTDIR/NAME.ogg
 //
-// The sound is chosen by the file's name. Each music track is a whole number of bars long
+// The sound is chosen by the file's name, an entry of the game's sound list (game/sounds.h); its
+// recipe by the sound's number. Each music track is a whole number of bars long
 // and loops seamlessly; the effects start and end in silence.
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/sounds.h"
 #include "tools/assets/synth.h"
 
 namespace {
@@ -266,29 +268,35 @@ int main(int argc, char** argv) {
   }
   const std::string path = argv[1];
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  struct Sound {
-    const char* name;
+  struct Recipe {
+    int sound;
     Mix (*make)();
     float quality;
   };
-  const Sound sounds[] = {
-      {"music1.ogg", MenuTheme, 0.3f},
-      {"music2.ogg", GameTheme, 0.3f},
-      {"chime_bell_positive_ring_01.ogg", LinesCleared, 0.5f},
-      {"collect_item_hurry_out_of_time_01.ogg", Reject, 0.5f},
-      {"game_over_dark_bell_chime_01.ogg", GameOver, 0.5f},
-      {"points_ticker_bonus_score_reward_single_05.ogg", NewBest, 0.5f},
-      {"coin_ring_quarnel_item_02.ogg", Place, 0.5f},
-      {"ui_menu_popup_01.ogg", Click, 0.5f},
+  const Recipe recipes[] = {
+      {MusicMenu, MenuTheme, 0.3f},
+      {MusicGame, GameTheme, 0.3f},
+      {SfxLinesCleared, LinesCleared, 0.5f},
+      {SfxReject, Reject, 0.5f},
+      {SfxGameOver, GameOver, 0.5f},
+      {SfxNewBest, NewBest, 0.5f},
+      {SfxPlace, Place, 0.5f},
+      {SfxClick, Click, 0.5f},
   };
-  for (size_t i = 0; i < sizeof sounds / sizeof sounds[0]; ++i) {
-    if (name != sounds[i].name) continue;
-    const Mix m = sounds[i].make();
-    if (!WriteOgg(m, path.c_str(), sounds[i].quality, 0x4c560000 + static_cast<int>(i), sounds[i].name)) {
-      std::fprintf(stderr, "lumivex-sounds: cannot write %s\n", path.c_str());
-      return 1;
+  for (int i = 0; i < SoundCount; ++i) {
+    if (name != SoundEntries[i].Entry) continue;
+    for (const Recipe& r : recipes) {
+      if (r.sound != SoundEntries[i].Sound) continue;
+      const Mix m = r.make();
+      // The stream's serial number follows the sound's place in the list.
+      if (!WriteOgg(m, path.c_str(), r.quality, 0x4c560000 + i, SoundEntries[i].Entry)) {
+        std::fprintf(stderr, "lumivex-sounds: cannot write %s\n", path.c_str());
+        return 1;
+      }
+      return 0;
     }
-    return 0;
+    std::fprintf(stderr, "lumivex-sounds: no recipe for sound %d\n", SoundEntries[i].Sound);
+    return 1;
   }
   std::fprintf(stderr, "lumivex-sounds: no sound is called %s\n", name.c_str());
   return 1;

@@ -1,7 +1,6 @@
-// System services: runtime start and end, command line, random numbers, dates, machine, user, text helpers.
-#include "platform/system/system.h"
+// System services without a desktop library: command line, ending signals, dates, machine, user, text helpers.
+#include "platform/core/system.h"
 
-#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -26,16 +25,10 @@
 #include <cwctype>
 #include <fstream>
 #include <locale.h>
-#include <random>
 #include <thread>
 #include <vector>
 
-#include "platform/system/event_state.h"
 #include "platform/core/file.h"
-#include "platform/pack/pack.h"
-#include "platform/core/prefs.h"
-#include "platform/screen/screen.h"
-#include "platform/system/sound.h"
 #include "platform/core/text.h"
 
 // --- start and end ---
@@ -50,24 +43,6 @@ void SetCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc && argv; ++i)
     if (argv[i]) Args.emplace_back(argv[i]);
   NextArg = 0;
-  platform_events::EnsureStarted();
-}
-
-void InitUiLibraries() {
-  platform_events::EnsureStarted();
-  SDL_SetMainReady();
-  // A click that activates the window is also a click in it, as on the desktop the game knows.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-}
-
-void EndRuntimeModules() {
-  CloseAllFiles();
-  ClosePrefsAtExit();
-  ClosePackFile(-1);
-  CloseSoundSystem();
-  CloseScreenDevice();
-  CloseWindowSlot(-1);
-  SDL_Quit();
 }
 
 [[noreturn]] void EndProcess(int code) { std::exit(code); }
@@ -78,6 +53,7 @@ namespace {
 std::atomic<int> gEndSignals{0};
 std::atomic<int64_t> gFirstSignalAt{0};  // CLOCK_MONOTONIC, nanoseconds
 std::atomic<int> gProgramEnding{0};
+std::atomic<int> gSignalsCaught{0};
 constexpr int64_t kSameEndingNs = int64_t(kSameEndingMs) * 1000000;
 
 int64_t MonotonicNs() {
@@ -108,7 +84,7 @@ void OnEndSignal(int sig) {
 }  // namespace
 
 void CatchEndSignals() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  gSignalsCaught = 1;
   struct sigaction sa = {};
   sa.sa_handler = OnEndSignal;
   sa.sa_flags = SA_RESTART;
@@ -120,6 +96,8 @@ void CatchEndSignals() {
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
 }
+
+int EndSignalsCaught() { return gSignalsCaught.load(); }
 
 int EndSignalPending() { return gEndSignals.load() > 0 ? 1 : 0; }
 
@@ -139,36 +117,6 @@ std::string NextCommandLineArg() {
   std::string a = Args[NextArg++];
   if (a.size() >= 2 && a.front() == '"' && a.back() == '"') a = a.substr(1, a.size() - 2);
   return a;
-}
-
-// --- random numbers ---
-
-namespace {
-std::mt19937_64& Generator() {
-  static std::mt19937_64 gen = [] {
-    if (const char* s = std::getenv("LUMIVEX_RANDOM_SEED"); s && *s) {
-      char* end = nullptr;
-      unsigned long long v = std::strtoull(s, &end, 10);
-      if (end && *end == '\0') return std::mt19937_64(v);
-      std::fprintf(stderr, "LUMIVEX_RANDOM_SEED is not a number: %s\n", s);
-    }
-    std::random_device rd;
-    uint64_t seed = (static_cast<uint64_t>(rd()) << 32) ^ rd() ^
-                    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return std::mt19937_64(seed);
-  }();
-  return gen;
-}
-}  // namespace
-
-int RandomInRange(int max, int min) {
-  if (max < min) std::swap(max, min);
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;  // 1 .. 2^32
-  // Rejection keeps every value equally likely.
-  uint64_t limit = UINT64_MAX - (UINT64_MAX % span + 1) % span;
-  uint64_t r;
-  do r = Generator()(); while (r > limit);
-  return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }
 
 // --- dates ---
@@ -348,6 +296,29 @@ std::string GetUserLocaleName() {
       return "";
   }
   return name;
+}
+
+std::string GetLocaleKey(int part) {
+  if (GetOsVersionCode() <= 65) {
+    switch (part) {
+      case 0: return "en_GB";
+      case 1: return "en";
+      case 2: return "GB";
+      default: return "";
+    }
+  }
+  std::string name = GetUserLocaleName();
+  if (name.empty()) return "";
+  switch (part) {
+    case 0: {
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    }
+    case 1: return SplitField(name, 1, "-");
+    case 2: return SplitField(name, 2, "-");
+    default: return "";
+  }
 }
 
 namespace {

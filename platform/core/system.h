@@ -1,4 +1,4 @@
-// System services: runtime start and end, command line, random numbers, dates, machine, user folders, text helpers.
+// System services without a desktop library: signals and end, command line, random numbers, dates, machine, user, text helpers.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,13 +7,8 @@
 
 // --- start and end ---
 void SetCommandLine(int argc, char** argv);  // main() hands its arguments over first
-void InitUiLibraries();                       // process-wide set-up of the UI libraries; reports nothing
-void EnableOggSoundDecoder();                 // registers the Ogg Vorbis decoder; reports nothing
-// Shuts every service down: open files are written out and closed, the preference file, packs,
-// sounds, the screen and the windows are closed.
-void EndRuntimeModules();
 
-// Ends the process with its exit code once the runtime is shut down (EndRuntimeModules): what the
+// Ends the process with its exit code once the program has shut its services down: what the
 // program registered for its end runs, open streams are flushed.
 [[noreturn]] void EndProcess(int code);
 
@@ -23,9 +18,10 @@ void EndRuntimeModules();
 // (a session's end sends several together), while a save is being written (SaveInProgress) or
 // after BeginProgramEnd. Any other, a person asking again, removes the temporary folders the
 // program holds (by their handles) and ends the program at once. SIGPIPE and SIGXFSZ are ignored.
-// Called before any UI library starts.
+// Called before any UI library starts (InitUiLibraries then leaves these signals to this service).
 constexpr int kSameEndingMs = 2000;
 void CatchEndSignals();
+int EndSignalsCaught();  // 1 once CatchEndSignals has run
 int EndSignalPending();
 // The program is on its way out and writes its saves: ending signals only count from now on.
 void BeginProgramEnd();
@@ -58,6 +54,10 @@ void SleepMs(int milliseconds);
 
 // --- the user ---
 std::string GetUserLocaleName();         // "de-DE" from de_DE.UTF-8; "" for C, POSIX or none
+// The user's locale name with "-" made "_" (part 0: "pt_BR"), its language field (1: "pt") or its
+// region field (2: "BR"); "" when the system names no locale, and for any other part. Systems
+// older than the locale name (GetOsVersionCode 65 or less) give "en_GB", "en" and "GB".
+std::string GetLocaleKey(int part);
 std::string GetAppDataDirectory();       // $XDG_DATA_HOME, else ~/.local/share, ending in "/"; "" when unknown
 
 // --- text helpers (UTF-8) ---
