@@ -6,6 +6,7 @@
 void DrawBoardScreen();
 
 // Render a decimal number into the bottom bar's score box (SpriteScoreBox) or best-score box
-// (SpriteBestBox). Called by StartNewGame and after each placement. Return 0.
+// (SpriteBestBox). Called by the front end of play on the rules' reports: both when a game
+// starts, the score box again whenever the score changes. Return 0.
 int DrawScoreBox(int value);
 int DrawBestBox(int value);

@@ -29,7 +29,7 @@ static void HandleWindowEvents() {
         PickUpShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case WM_LBUTTONUP:
-        DropShapeAtPointer(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
+        DropDraggedShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case EventLeftClick:
         // The menu click acts here, on the item the previous pass's hover step found.
@@ -114,7 +114,7 @@ static void ActiveFrame() {
         MenuClick(x, y);
       }
     } else {
-      DropShapeAtPointer(x, y);
+      DropDraggedShape(x, y);
       ClickArmed = 1;
     }
   }

@@ -232,7 +232,7 @@ Geometry MakeGeometry() {
   g.boardTop = BoardTop;
   const Box& pause = BoardLayout.PauseButtonHit;
   g.pauseButton = {pause.X + pause.W / 2, pause.Y + pause.H / 2};
-  for (int i = 0; i < 3; i++) g.slots[i] = {(Slots[i].X1 + Slots[i].X2) / 2, (Slots[i].Y1 + Slots[i].Y2) / 2};
+  for (int i = 0; i < 3; i++) g.slots[i] = {(SlotBoxes[i].X1 + SlotBoxes[i].X2) / 2, (SlotBoxes[i].Y1 + SlotBoxes[i].Y2) / 2};
   return g;
 }
 
