@@ -18,6 +18,7 @@
 #include "game/play_front.h"
 #include "game/scores.h"
 #include "game/screen.h"
+#include "game/screens/screens.h"
 #include "game/settings.h"
 #include "game/sounds.h"
 #include "game/sprites.h"
@@ -68,6 +69,17 @@ class PlayFrontTest : public PlayBoard {
   }
   static std::string Sfx(int sound) { return std::to_string(sound) + "/2/" + std::to_string(MusicVolume); }
 
+  // An easy game on the small board with row 3 and column 2 full but for the cell where they
+  // cross, and shape 1 picked up from slot 0: dropped on (2, 3) it completes both lines.
+  void PickUpTheCrossingOfRow3AndColumn2() {
+    Start(ModeEasy, SizeSmall);
+    for (int c = 0; c < 8; c++)
+      if (c != 2) Fill(c, 3, 1 + c);
+    for (int r = 0; r < BoardRows; r++)
+      if (r != 3) Fill(2, r, 1 + r);
+    PickUp(0, 1);
+  }
+
   std::string trace;
   static inline int traceCount = 0;
 };
@@ -89,12 +101,7 @@ TEST_F(PlayFrontTest, RejectsPlacementsAndClearsSoundAsTheyHappen) {
   SoundsOn = 1;
 
   // Shape 1 at (2, 3) completes row 3 and column 2: the place sound, then the clear sound.
-  Start(ModeEasy, SizeSmall);
-  for (int c = 0; c < 8; c++)
-    if (c != 2) Fill(c, 3, 1 + c);
-  for (int r = 0; r < BoardRows; r++)
-    if (r != 3) Fill(2, r, 1 + r);
-  PickUp(0, 1);
+  PickUpTheCrossingOfRow3AndColumn2();
   ListenForSounds();
   DropOnCell(2, 3);
   EXPECT_EQ(Played(), (std::vector<std::string>{Sfx(SfxPlace), Sfx(SfxLinesCleared)}));
@@ -198,12 +205,7 @@ TEST_F(PlayFrontTest, ThePointerMovesShapesInPlayOnly) {
   EXPECT_EQ(Dragging, 0);
 
   // Shape 1 at (2, 3) completes row 3 and column 2; the fade runs in play and stands still paused.
-  Start(ModeEasy, SizeSmall);
-  for (int c = 0; c < 8; c++)
-    if (c != 2) Fill(c, 3, 1 + c);
-  for (int r = 0; r < BoardRows; r++)
-    if (r != 3) Fill(2, r, 1 + r);
-  PickUp(0, 1);
+  PickUpTheCrossingOfRow3AndColumn2();
   DropOnCell(2, 3);
   ASSERT_EQ(ClearEffectActive, 1);
   UpdateFrameTimers();

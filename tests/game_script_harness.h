@@ -126,11 +126,7 @@ Point Middle(const MenuItem& m) { return {(m.X1 + m.X2) / 2, (m.Y1 + m.Y2) / 2};
 // built in this process on the real data through the settings screen's re-open.
 struct BuiltScreens {
   int w = 0, h = 0;
-  MenuItem main[MainMenuItemCount + 1]{}, size[SizeMenuItemCount + 1]{}, mode[ModeMenuItemCount + 1]{};
-  MenuItem pause[PauseMenuItemCount + 1]{}, gameOver[GameOverItemCount + 1]{};
-  MenuItem quit[YesNoItemCount + 1]{}, abandon[YesNoItemCount + 1]{};
-  MenuItem help[BackItemCount + 1]{}, credits[BackItemCount + 1]{};
-  MenuItem settings[SettingsItemCount + 1]{};
+  std::vector<MenuItem> main, size, mode, pause, gameOver, quit, abandon, help, credits, settings;
   int mainPanelY = 0;
 };
 
@@ -159,16 +155,18 @@ class GameInProcess : public ::testing::Environment {
   if (ScreenOpened == 0) return false;
   out.w = ScreenWidth;
   out.h = ScreenHeight;
-  std::copy(std::begin(MainMenuItems), std::end(MainMenuItems), out.main);
-  std::copy(std::begin(SizeMenuItems), std::end(SizeMenuItems), out.size);
-  std::copy(std::begin(ModeMenuItems), std::end(ModeMenuItems), out.mode);
-  std::copy(std::begin(PauseMenuItems), std::end(PauseMenuItems), out.pause);
-  std::copy(std::begin(GameOverItems), std::end(GameOverItems), out.gameOver);
-  std::copy(std::begin(QuitMenuItems), std::end(QuitMenuItems), out.quit);
-  std::copy(std::begin(AbandonMenuItems), std::end(AbandonMenuItems), out.abandon);
-  std::copy(std::begin(HelpItems), std::end(HelpItems), out.help);
-  std::copy(std::begin(CreditsItems), std::end(CreditsItems), out.credits);
-  std::copy(std::begin(SettingsItems), std::end(SettingsItems), out.settings);
+  // Items 0 (unused) to the screen's count.
+  auto copy = [](std::vector<MenuItem>& to, const MenuItem* items, int count) { to.assign(items, items + count + 1); };
+  copy(out.main, MainMenuItems, MainMenuItemCount);
+  copy(out.size, SizeMenuItems, SizeMenuItemCount);
+  copy(out.mode, ModeMenuItems, ModeMenuItemCount);
+  copy(out.pause, PauseMenuItems, PauseMenuItemCount);
+  copy(out.gameOver, GameOverItems, GameOverItemCount);
+  copy(out.quit, QuitMenuItems, YesNoItemCount);
+  copy(out.abandon, AbandonMenuItems, YesNoItemCount);
+  copy(out.help, HelpItems, HelpItemCount);
+  copy(out.credits, CreditsItems, CreditsItemCount);
+  copy(out.settings, SettingsItems, SettingsItemCount);
   out.mainPanelY = Panels.Main.Y;
   return true;
 }
