@@ -89,7 +89,7 @@ void PlaceLayout() {
   }
 
   const int left = SlotBoxes[0].X1, right = SlotBoxes[2].X1 + R, top = SlotBoxes[0].Y1;
-  L.TrayTop = {left, top - T, 3 * R, T};
+  L.TrayTop = {left, top - T, SlotCount * R, T};
   L.TrayLeft = {left - T, top, T, R};
   L.TrayRight = {right, top, T, R};
   L.TrayCornerLeft = {left - T, top - T, 2 * T, 2 * T};
