@@ -75,7 +75,13 @@ static int FreeCellsUnder(int k, int column, int row) {
   return free;
 }
 
-static int NewShape() { return RandomInRange(ShapeCount, 1); }
+static int NewShape() { return RandomInStream(RulesRandomStream, ShapeCount, 1); }
+
+// Mode first, then size: the draws are two separate calls in this order.
+void DrawQuickGame() {
+  GameMode = RandomInStream(RulesRandomStream, ModeUnpredictable, ModeEasy);
+  BoardSize = RandomInStream(RulesRandomStream, SizeLarge, SizeSmall);
+}
 
 static void GiveSlotNewShape(int slot) { Slots[slot].Shape = NewShape(); }
 

@@ -82,6 +82,14 @@ struct PlayReport {
 // rules act in. PrepareGame sets it to the game's front end; none hears in the rules' own tests.
 extern void (*PlayListener)(const PlayReport& report);
 
+// --- The rules' random numbers ---
+// Every draw of the rules (the shapes, the quick game's mode and size) comes from a stream of
+// their own, which nothing else draws from: a seed gives the same game whatever else of the game
+// drew before it (the menu background, as many gems as the window is large).
+constexpr int RulesRandomStream = 1;
+// The quick game: GameMode, then BoardSize, each a draw of its own.
+void DrawQuickGame();
+
 // Sets up a new game for GameMode and BoardSize; the front end enters StatePlay on its report.
 // Called by the menu clicks.
 void StartNewGame();

@@ -175,6 +175,7 @@ class GameInProcess : public ::testing::Environment {
 // the board and its buttons from the game's own layout arithmetic.
 struct Geometry {
   BuiltScreens built;
+  int width = ScreenW;  // the screen's, which the board is centred on
   int tile = 0, boardTop = 0;
   Point pauseButton{}, slots[3]{};
 
@@ -191,10 +192,10 @@ struct Geometry {
   Point PageBack() const { return Middle(built.help[1]); }
   // A point 3/8 of a tile into a cell of a board with `columns` columns.
   Point Cell(int columns, int c, int r) const {
-    return {ScreenW / 2 - columns * tile / 2 + c * tile + 3 * tile / 8, boardTop + r * tile + 3 * tile / 8};
+    return {width / 2 - columns * tile / 2 + c * tile + 3 * tile / 8, boardTop + r * tile + 3 * tile / 8};
   }
   Point CellCentre(int columns, int c, int r) const {
-    return {ScreenW / 2 - columns * tile / 2 + c * tile + tile / 2, boardTop + r * tile + tile / 2};
+    return {width / 2 - columns * tile / 2 + c * tile + tile / 2, boardTop + r * tile + tile / 2};
   }
 };
 
@@ -213,18 +214,23 @@ struct Geometry {
 }
 
 // The board-size and game-mode menus share their points, and so do the two pages' BACK items:
-// each point must lie inside both boxes.
-Geometry MakeGeometry() {
+// each point must lie inside both boxes. The 1280 x 720 window unless a window size (its
+// Resolution index) is given.
+[[maybe_unused]] Geometry MakeGeometry(int resolution = 1) {
   Geometry g;
-  const bool built = BuildScreensInProcess(1, g.built);
+  const bool built = BuildScreensInProcess(resolution, g.built);
   EXPECT_TRUE(built) << "the game's screens could not be built in " << GameDir;
-  EXPECT_EQ(g.built.w, ScreenW);
-  EXPECT_EQ(g.built.h, ScreenH);
+  if (resolution == 1) {
+    EXPECT_EQ(g.built.w, ScreenW);
+    EXPECT_EQ(g.built.h, ScreenH);
+  } else if (built) {
+    g.width = g.built.w;
+  }
   auto inside = [](Point p, const MenuItem& m) { return m.X1 < p.x && p.x < m.X2 && m.Y1 < p.y && p.y < m.Y2; };
   for (int i = 1; i <= SizeMenuItemCount; i++) EXPECT_TRUE(inside(g.SizeOrModeItem(i), g.built.mode[i])) << "item " << i;
   EXPECT_TRUE(inside(g.PageBack(), g.built.credits[1])) << "the credits page's BACK";
-  ScreenWidth = ScreenW;
-  ScreenHeight = ScreenH;
+  ScreenWidth = g.width;
+  ScreenHeight = resolution == 1 || !built ? ScreenH : g.built.h;
   ComputeLayout();
   g.tile = TileSize;
   g.boardTop = BoardTop;

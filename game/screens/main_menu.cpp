@@ -10,7 +10,6 @@
 #include "game/sounds.h"
 #include "game/sprites.h"
 #include "game/state.h"
-#include "platform/system/system.h"
 
 int32_t MainMenuHover = 0;
 
@@ -21,9 +20,7 @@ static void OpenCredits(int) { ShowMenuAfresh(StateCredits); }
 static void OpenQuitQuestion(int) { ShowMenuAfresh(StateQuitMenu); }
 
 static void QuickGame(int) {
-  // Mode first, then size: the draws are two separate calls in this order.
-  GameMode = RandomInRange(3, 1);
-  BoardSize = RandomInRange(3, 1);
+  DrawQuickGame();
   StartGameFromMenu();
 }
 

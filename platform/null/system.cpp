@@ -1,12 +1,15 @@
-// The null platform's system services: the one operation the rules of play call, for programs
+// The null platform's system services: the random numbers the rules of play draw, for programs
 // (the rules' tests) that run the rules without a screen, sound or the rest of the runtime.
 #include <random>
 
 #include "platform/system/system.h"
 
-// A fixed seed, so every run of a rules test deals the same shapes.
-int RandomInRange(int max, int min) {
-  static std::mt19937_64 generator(1);
+// Fixed seeds, so every run of a rules test deals the same shapes.
+int RandomInStream(int stream, int max, int min) {
+  static std::mt19937_64 generators[RandomStreamCount] = {std::mt19937_64(1), std::mt19937_64(2)};
+  if (stream < 0 || stream >= RandomStreamCount) stream = 0;
   if (max < min) std::swap(max, min);
-  return std::uniform_int_distribution<int>(min, max)(generator);
+  return std::uniform_int_distribution<int>(min, max)(generators[stream]);
 }
+
+int RandomInRange(int max, int min) { return RandomInStream(0, max, min); }
