@@ -159,8 +159,8 @@ cmake_language(DEFER CALL lumivex_data_pack)
 # Tests of the built data, through the runtime's own pack, preference and map services.
 lumivex_test(test_data_pack SOURCES ${PROJECT_SOURCE_DIR}/tests/data_pack.cpp
   LIBS lumivex_pack lumivex_screen PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::FREETYPE)
-# The help text is laid out by the rules' own walk (the null platform gives them their random numbers).
+# The help text is laid out by the game's own word-wrapping walk (lumivex_layout).
 lumivex_test(test_data_languages SOURCES ${PROJECT_SOURCE_DIR}/tests/data_languages.cpp
-  LIBS lumivex_pack lumivex_core lumivex_rules lumivex_null PkgConfig::FREETYPE)
+  LIBS lumivex_pack lumivex_core lumivex_layout PkgConfig::FREETYPE)
 add_dependencies(test_data_pack lumivex-data)
 add_dependencies(test_data_languages lumivex-data)

@@ -5,6 +5,7 @@
 #include "platform/core/system.h"
 
 std::vector<BackgroundTile> BackgroundTiles;
+int BackgroundColumns = 0;
 int BackgroundGems = 0;
 int BackgroundRowsReplaced = 0;
 

@@ -16,6 +16,8 @@ constexpr int BackgroundLayer = 1;
 // The gems are drawn dimmed to this opacity (of 255) over black, so that the logo and the panels
 // read first.
 constexpr int BackgroundTileAlpha = 120;
+// Column count of the grid (BuildBackgroundTiles), passed to its scroll step.
+extern int BackgroundColumns;
 // Counts the changes of which gems the grid holds (a build, a row replaced), not its scrolling.
 extern int BackgroundGems;
 // Rows replaced since the last build: where it grew as much as BackgroundGems, only rows changed.

@@ -32,24 +32,23 @@ void DrawBoardScreen() {
   // The gradient covers the whole screen, so nothing is cleared first.
   DrawSpriteOpaque(SpriteGradient, 0, 0);
 
-  DrawAlphaAt(SpriteFrameTop, Frame.Top);
-  DrawAlphaAt(SpriteFrameBottom, Frame.Bottom);
-  DrawAlphaAt(SpriteFrameRight, Frame.Left);
-  DrawAlphaAt(SpriteFrameLeft, Frame.Right);
+  const BoardBorderLayout& border = BoardBorder;
+  DrawAlphaAt(SpriteFrameTop, border.Top);
+  DrawAlphaAt(SpriteFrameBottom, border.Bottom);
+  DrawAlphaAt(SpriteFrameRight, border.Left);
+  DrawAlphaAt(SpriteFrameLeft, border.Right);
 
   for (int column = 0; column <= BoardLastColumn && column < static_cast<int>(Board.size()); column++)
-    for (int row = 0; row < BoardRows; row++) {
-      const Cell& cell = Board[column][row];
-      DrawSpriteAlpha(CellSprite(cell), cell.X, cell.Y);
-    }
+    for (int row = 0; row < BoardRows; row++)
+      DrawSpriteAlpha(CellSprite(Board[column][row]), CellX(column), CellY(row));
 
-  DrawAlphaAt(SpriteDecorTopLeft, Frame.TopLeft);
-  DrawAlphaAt(SpriteDecorTopRight, Frame.TopRight);
-  DrawAlphaAt(SpriteDecorBottomLeft, Frame.BottomLeft);
-  DrawAlphaAt(SpriteDecorBottomRight, Frame.BottomRight);
+  DrawAlphaAt(SpriteDecorTopLeft, border.TopLeft);
+  DrawAlphaAt(SpriteDecorTopRight, border.TopRight);
+  DrawAlphaAt(SpriteDecorBottomLeft, border.BottomLeft);
+  DrawAlphaAt(SpriteDecorBottomRight, border.BottomRight);
 
   // Slot icons have no alpha; drawn opaque, their keyed parts show the picture's own colour.
-  for (int s = 0; s < 3; s++) DrawSpriteOpaque(SlotSprite(s), Slots[s].X1, Slots[s].Y1);
+  for (int s = 0; s < SlotCount; s++) DrawSpriteOpaque(SlotSprite(s), SlotBoxes[s].X1, SlotBoxes[s].Y1);
 
   const Layout& L = BoardLayout;
   DrawAlphaAt(SpriteTrayTop, L.TrayTop);
@@ -78,5 +77,5 @@ void DrawBoardScreen() {
   }
 
   if (ClearEffectActive == 1)
-    for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(FadeSprite(e), e.X, e.Y, FadeAlpha());
+    for (const ClearEffect& e : ClearEffects) DrawSpriteFaded(FadeSprite(e), CellX(e.Column), CellY(e.Row), FadeAlpha());
 }

@@ -18,7 +18,7 @@
 static struct {
   int Gems = -1;
   int Rows = 0;
-} Composed;
+} BackgroundLayerShows;
 
 // The tile grid as one picture on black, copied at the top row's height each frame. When rows have
 // scrolled out and been replaced since it was composed, the picture is moved up by as many rows and
@@ -33,10 +33,10 @@ static bool DrawComposedBackground() {
   if (first.X > 0 || first.Y > 0 || first.X + rowLength * TileSize < ScreenWidth ||
       first.Y + rows * TileSize < ScreenHeight)
     ClearScreenColor(MakeRGB(0, 0, 0));
-  if (Composed.Gems == BackgroundGems && DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0) return true;
-  const int replaced = BackgroundRowsReplaced - Composed.Rows;
+  if (BackgroundLayerShows.Gems == BackgroundGems && DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0) return true;
+  const int replaced = BackgroundRowsReplaced - BackgroundLayerShows.Rows;
   size_t from = 0;   // the first tile to compose
-  if (Composed.Gems >= 0 && replaced > 0 && replaced < rows && BackgroundGems - Composed.Gems == replaced &&
+  if (BackgroundLayerShows.Gems >= 0 && replaced > 0 && replaced < rows && BackgroundGems - BackgroundLayerShows.Gems == replaced &&
       ScrollScreenLayer(BackgroundLayer, replaced * TileSize) != 0) {
     from = BackgroundTiles.size() - static_cast<size_t>(replaced) * rowLength;
   } else if (BeginScreenLayer(BackgroundLayer, rowLength * TileSize, rows * TileSize) == 0) {
@@ -47,8 +47,8 @@ static bool DrawComposedBackground() {
     DrawSpriteFaded(t.Sprite, t.X - first.X, t.Y - first.Y, BackgroundTileAlpha);
   }
   EndScreenLayer();
-  Composed.Gems = BackgroundGems;
-  Composed.Rows = BackgroundRowsReplaced;
+  BackgroundLayerShows.Gems = BackgroundGems;
+  BackgroundLayerShows.Rows = BackgroundRowsReplaced;
   return DrawScreenLayer(BackgroundLayer, first.X, first.Y) != 0;
 }
 

@@ -28,7 +28,7 @@ void TakeScreenshot() {
   WriteLog(std::string("Saving screenshot:") + Tabs(2) + (ok != 0 ? "OK" : "FAILED"));
 }
 
-// Escape's action is the current screen's (game/menu_screens.cpp); the splash and the intro have none.
+// Escape's action is the current screen's record's (game/screens/); the splash and the intro have none.
 void EscapeKey() {
   const MenuScreen& s = MenuScreenOf(GameState);
   if (s.Escape != nullptr) s.Escape();

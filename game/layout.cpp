@@ -1,4 +1,5 @@
-// The fixed layout: the screen size, its aspect class and every position that PlaceLayout sets.
+// The layout: the screen size, its aspect class, every position that PlaceLayout sets, the board's
+// cells, and the slot or cell under the pointer.
 #include "game/layout.h"
 
 #include <cmath>
@@ -16,7 +17,8 @@ int ButtonSize = 0;
 
 Layout BoardLayout;
 
-SlotRect Slots[3];
+SlotRect SlotBoxes[SlotCount];
+int BoardLeft = 0;
 
 int AspectRatioCode(int width, int height) {
   if (height <= 0) return AspectOther;
@@ -77,19 +79,49 @@ void PlaceLayout() {
   L.BestBox = PlaceBarBox(Wh + 13 * T / 2, 3 * T / 2);
   L.PauseButtonHit = {L.PauseButton.Content.X, L.PauseButton.Content.Y, T / 2, T / 2};
 
-  Slots[1].X1 = Wh - R / 2;
-  Slots[0].X1 = Slots[1].X1 - R;
-  Slots[2].X1 = Slots[1].X1 + R;
-  for (SlotRect& s : Slots) {
+  SlotBoxes[1].X1 = Wh - R / 2;
+  SlotBoxes[0].X1 = SlotBoxes[1].X1 - R;
+  SlotBoxes[2].X1 = SlotBoxes[1].X1 + R;
+  for (SlotRect& s : SlotBoxes) {
     s.Y1 = H - R;
     s.X2 = s.X1 + R;
     s.Y2 = H;
   }
 
-  const int left = Slots[0].X1, right = Slots[2].X1 + R, top = Slots[0].Y1;
-  L.TrayTop = {left, top - T, 3 * R, T};
+  const int left = SlotBoxes[0].X1, right = SlotBoxes[2].X1 + R, top = SlotBoxes[0].Y1;
+  L.TrayTop = {left, top - T, SlotCount * R, T};
   L.TrayLeft = {left - T, top, T, R};
   L.TrayRight = {right, top, T, R};
   L.TrayCornerLeft = {left - T, top - T, 2 * T, 2 * T};
   L.TrayCornerRight = {right - T, top - T, 2 * T, 2 * T};
+}
+
+void PlaceBoard(int columns) { BoardLeft = ScreenWidth / 2 - (columns * TileSize) / 2; }
+
+int CellX(int column) { return BoardLeft + column * TileSize; }
+int CellY(int row) { return BoardTop + row * TileSize; }
+
+// The slots lie side by side, so at most one box holds a point.
+int SlotAt(int x, int y) {
+  for (int slot = 0; slot < SlotCount; slot++) {
+    const SlotRect& s = SlotBoxes[slot];
+    if (s.X1 < x && x < s.X2 && s.Y1 < y && y < s.Y2) return slot;
+  }
+  return NoSlot;
+}
+
+// Snap boxes span three quarters of a tile and never overlap, so the first hit is the only one.
+bool CellAtCorner(int x, int y, int columns, int& column, int& row) {
+  const int T = TileSize;
+  for (int r = 0; r < BoardRows; r++) {
+    for (int c = 0; c < columns; c++) {
+      const int cellX = CellX(c), cellY = CellY(r);
+      if (cellX - T / 4 < x && x < cellX + T / 2 && cellY - T / 4 < y && y < cellY + T / 2) {
+        column = c;
+        row = r;
+        return true;
+      }
+    }
+  }
+  return false;
 }

@@ -1,6 +1,9 @@
-// The fixed layout: the screen size, its aspect class and every position that PlaceLayout sets:
-// TileSize, the board top, the bottom bar's boxes, the shape slots and the tray.
+// The layout: the screen size, its aspect class and every position that PlaceLayout sets (TileSize,
+// the board top, the bottom bar's boxes, the shape slots and the tray), the board's cells of the
+// game being played, and the pointer turned into the slot or the cell it means.
 #pragma once
+
+#include "game/shapes.h"
 
 // A box on the screen: its top-left corner (X, Y) and its size W x H, in pixels.
 struct Box {
@@ -59,10 +62,28 @@ struct Layout {
 };
 extern Layout BoardLayout;
 
-// The three shape slots, 0 left, 1 centre, 2 right. The layout sets the boxes; Shape belongs to
-// play.
+// The shape slots' boxes, 0 left, 1 centre, 2 right, all four bounds excluded; what each slot
+// offers is the rules' (Slots, game/play.h).
 struct SlotRect {
   int X1, Y1, X2, Y2;
-  int Shape;  // shape offered, 0 for none
 };
-extern SlotRect Slots[3];
+extern SlotRect SlotBoxes[SlotCount];
+
+// --- The board on the screen (set by PlaceBoard at every new game) ---
+// x of the board's first column: the board of the game being played, centred on the screen.
+extern int BoardLeft;
+// Centres a board of `columns` columns; the front end calls it when a game starts.
+void PlaceBoard(int columns);
+// The top-left corner of a cell on the screen.
+int CellX(int column);
+int CellY(int row);
+
+// --- The pointer in terms of play ---
+// The slot whose box holds (x, y), or NoSlot.
+constexpr int NoSlot = -1;
+int SlotAt(int x, int y);
+// The cell where a dropped shape whose box has its top-left corner at (x, y) anchors, on a board
+// of `columns` columns: the first cell, rows from the top and columns from the left, whose snap
+// box holds the corner. A snap box runs from a quarter tile above and left of the cell's corner to
+// half a tile inside it, bounds excluded. False when no snap box holds it.
+bool CellAtCorner(int x, int y, int columns, int& column, int& row);

@@ -29,7 +29,7 @@ static void HandleWindowEvents() {
         PickUpShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case WM_LBUTTONUP:
-        DropShapeAtPointer(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
+        DropDraggedShape(GetWindowMouseX(GameWindow), GetWindowMouseY(GameWindow));
         break;
       case EventLeftClick:
         // The menu click acts here, on the item the previous pass's hover step found.
@@ -65,7 +65,7 @@ static void HandleWindowEvents() {
 void UpdateFrameTimers() {
   if (GameState == StateSplash) {
     IntroFrames += 1;
-    if (IntroFrames > 100) {
+    if (IntroFrames > IntroHoldFrames) {
       GameState = StateIntro;
       FreeSpriteSlot(SpriteSplash);
       IntroFrames = 0;
@@ -74,7 +74,7 @@ void UpdateFrameTimers() {
   if (GameState == StateIntro) {
     ScrollBackgroundTiles(BackgroundColumns, TileSize);
     IntroFrames += 1;
-    if (IntroFrames > 100) {
+    if (IntroFrames > IntroHoldFrames) {
       // A logo too tall for a step of its own still slides: at least one pixel per frame.
       LogoY -= LogoStep > 0 ? LogoStep : 1;
       if (LogoY < 0) {
@@ -114,7 +114,7 @@ static void ActiveFrame() {
         MenuClick(x, y);
       }
     } else {
-      DropShapeAtPointer(x, y);
+      DropDraggedShape(x, y);
       ClickArmed = 1;
     }
   }

@@ -1,4 +1,4 @@
-// Menu clicks: a left click acts as the current screen's record says (game/menu_screens.cpp).
+// Menu clicks: a left click acts as the current screen's record says (game/screens/).
 #include "game/menu_click.h"
 
 #include "game/menu_screens.h"

@@ -1,8 +1,8 @@
-// The screen table: one record per GameState (its items and each item's click action, panel,
-// template, builder, hover value and hover procedure, what Escape does there, how it is drawn and
-// which music plays; the record's type is game/menu_items.h's, its reading side
-// game/screen_table.h), the actions those records name, showing a menu afresh and the per-frame
-// hover step on the current state's record. Adding a screen means adding its record here.
+// The screen table: one record per GameState, each defined in its screen's own file (game/screens/,
+// the settings screen's game/settings_screen.cpp; the reading side is game/screen_table.h), the
+// numbers of the item pictures given out from it, the actions several screens share, showing a
+// screen afresh and the per-frame hover step on the current state's record. A new screen is a new
+// file with its record and a line in the table.
 #pragma once
 #include <cstdint>
 
@@ -21,12 +21,22 @@ void ShowMenuAfresh(int state);
 // poll, before that poll's buttons are handled.
 void MenuHoverTest(int x, int y);
 
-// --- The settings screen's actions (its pictures and rows are game/settings_screen.cpp's) ---
-// The main menu's SETTINGS item: the working copies take the live settings and the screen is shown
-// with no item highlighted.
-void EnterSettings();
-// A click in StateSettings (both input paths): SettingsHover's action, unless it is the grey
-// resolution row.
-void SettingsClick();
-// OK: the music and sound switches, the language, then a re-open or the way back to the main menu.
-void ApplySettings();
+// --- Shared by the screens' records ---
+// The click sound, at MusicVolume (the one volume of the music and the effects).
+void PlayClickSound();
+// A click on item `item` of `screen`: nothing for no item or an item without an action; else the
+// click sound, the item's action, and the hover value 0 where the record says so.
+void ClickItem(const MenuScreen& screen, int item);
+// A menu screen's click: the hovered item of the screen the click came to acts.
+void ClickHoveredItem(int x, int y);
+// RESTART and RETRY: the same mode and size again while the game music goes on.
+void RestartGame();
+// A game from the menus, which switches from the menu music to the game music.
+void StartGameFromMenu();
+// Back to the main menu, shown afresh: as an Escape, and as an item's action.
+void BackToMainMenu();
+void BackToMainMenuItem(int item);
+// Leaving a finished game for the main menu (MENU and Escape on the game-over panel).
+void LeaveGameOver();
+// The normal end follows this pass: preferences and best scores are saved, nothing is asked.
+void RequestQuit(int item);

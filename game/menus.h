@@ -1,5 +1,6 @@
-// Menu screens: the pre-rendered panels and item sprites of every menu and their positions; the
-// item lists they fill in, which hover tracking tests and menu clicks act on, are game/menu_items.h's.
+// Menu pictures: the scheme every menu's pre-rendered panel and item sprites are built by, where
+// the panels lie, their display sizes, and building every screen's pictures; each screen's own
+// items, texts and look are its file's (game/screens/).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 #include "game/fonts.h"
 #include "game/layout.h"
 #include "game/menu_items.h"
+#include "game/screens/screens.h"
 
 // --- Where the panels lie: each panel sprite's top-left corner and display size on the screen,
 // set when the panel is built; the menu panels are centred over LogoBottom, the overlay panels on
@@ -33,6 +35,9 @@ struct TextArea {
 constexpr TextArea HelpTextArea = {125, 284, 1022, HelpLinePitch};
 
 // --- Display-size rules (pure arithmetic, shared by the builders and their tests) ---
+// The main panel is 65 hundredths of the screen's height high, the pages 75.
+constexpr int MainPanelHeightPercent = 65;
+constexpr int PagePanelHeightPercent = 75;
 // A panel's display size and the display height of its item strips (their width is the panel's).
 struct PanelDisplaySize {
   int Width;
@@ -74,10 +79,18 @@ StripText PlaceStripText(int font, int stripHeight, const std::string& text, con
 void DrawPanelTitle(int designWidth, int font, const char* key);
 
 // --- Builders (start-up's PrerenderScreens, the screen re-open and a language change) ---
-// Each makes its panel sprite anew from its template, its item sprites (normal and highlighted),
-// its panel position and its MenuItem records, taking the panel, template, item list, position and
-// item pictures from its screen's record (game/menu_screens.cpp). They leave the hover values alone.
-// BuildMainMenu runs first: the square panels take their size from the main panel's.
+// Builds the panel of the screen of states[0] by its record's Look: a fresh copy of its template
+// with its title and its own texts (drawn from `texts`), its display size, and its position on
+// each of the `count` screens it is shown on. withItems nonzero also makes the item pictures
+// (normal and highlighted, from the record's item table) and every such screen's MenuItem
+// records; 0 leaves them as they are. The hover values are left alone. Returns 1 when the panel
+// could be drawn on. The square panels take their size from the main panel, built first.
+int BuildMenuPanel(const int* states, int count, const PanelTexts& texts, int withItems);
+// The panel and items of a screen shown on its own, whose texts are all from Texts.
+void BuildScreenPanel(int state);
+// The hover procedures' one scheme: every item of `state`'s screen shows its normal picture, item
+// n (when it is one of them) its highlighted one.
+void ShowScreenItems(int state, int n);
 // Runs every screen's builder once (the yes/no panel's once for both questions), as the screen
 // table's records name them, in the start-up's order (PrerenderScreens, also at a re-open) or in a
 // language change's (RenderScreensAgain).
@@ -95,28 +108,6 @@ void BuildScreenContents();
 // makes anew and nothing draws on once they are built, are kept at their display size alone. Run
 // after every build of the menus.
 void KeepMenusAtDisplaySize();
-void BuildMainMenu();
-void BuildSizeMenu();
-void BuildModeMenu();
-void BuildPauseMenu();
-// The one yes/no panel of the quit and the abandon question, and both item lists.
-void BuildQuitMenu();
-void BuildHelpPage();
-void BuildCreditsPage();
 // The settings screen's panel, every row picture (the fixed ones, one per window size and one per
 // language), its position and its items' boxes (game/settings_screen.cpp).
 void BuildSettingsMenu();
-// The game-over panel for `score`. When the score beats the best of the current mode and size the
-// panel says so and the best is raised. withButtons nonzero also makes the RETRY and MENU sprites
-// and GameOverItems; the game's end calls it with 0, since the items depend only on the screen.
-void BuildGameOverScreen(int score, int withButtons);
-
-// The fixed lines of the credits page, centred at these design rows; the text keys among them
-// are read from Texts. Exposed for the page's own test.
-struct CreditsLine {
-  int Row;
-  const char* Text;  // a fixed line, or nullptr when TextKey names the line
-  const char* TextKey;
-};
-extern const CreditsLine CreditsLines[];
-extern const int CreditsLineCount;

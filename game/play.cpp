@@ -1,17 +1,15 @@
 // Rules of play: the board, the offered shapes, a game from its start to game over.
 #include "game/play.h"
 
-#include "game/layout.h"
 #include "game/scores.h"
 #include "game/shapes.h"
-#include "game/state.h"
 #include "platform/core/system.h"
 
 std::vector<ShapeCell> ShapeCells[ShapeCount + 1];
 
 std::vector<std::array<Cell, BoardRows>> Board;
-int32_t BoardLeft = 0;
 int32_t BoardLastColumn = 0;
+Slot Slots[SlotCount];
 
 std::vector<ClearEffect> ClearEffects;
 int32_t ClearEffectActive = 0;
@@ -77,34 +75,21 @@ static int FreeCellsUnder(int k, int column, int row) {
   return free;
 }
 
-static int NewShape() { return RandomInRange(ShapeCount, 1); }
+static int NewShape() { return RandomInStream(RulesRandomStream, ShapeCount, 1); }
+
+// Mode first, then size: the draws are two separate calls in this order.
+void DrawQuickGame() {
+  GameMode = RandomInStream(RulesRandomStream, ModeUnpredictable, ModeEasy);
+  BoardSize = RandomInStream(RulesRandomStream, SizeLarge, SizeSmall);
+}
 
 static void GiveSlotNewShape(int slot) { Slots[slot].Shape = NewShape(); }
 
-static void LayOutBoard(int columns) {
-  const int T = TileSize;
-  Board.assign(columns, {});
-  BoardLastColumn = columns - 1;
-  BoardLeft = ScreenWidth / 2 - (columns * T) / 2;
-  for (int column = 0; column < columns; column++) {
-    for (int row = 0; row < BoardRows; row++) {
-      Cell& cell = Board[column][row];
-      cell.Kind = 0;
-      cell.Mark = 0;
-      cell.X = BoardLeft + column * T;
-      cell.Y = BoardTop + row * T;
-      cell.SnapX1 = cell.X - T / 4;
-      cell.SnapY1 = cell.Y - T / 4;
-      cell.SnapX2 = cell.X + T / 2;
-      cell.SnapY2 = cell.Y + T / 2;
-    }
-  }
-}
-
 void StartNewGame() {
-  int columns = ColumnsOfSize(BoardSize);
-  LayOutBoard(columns);
-  for (int slot = 0; slot < 3; slot++) Slots[slot].Shape = NewShape();
+  const int columns = ColumnsOfSize(BoardSize);
+  Board.assign(columns, {});  // every cell free and unmarked
+  BoardLastColumn = columns - 1;
+  for (int slot = 0; slot < SlotCount; slot++) Slots[slot].Shape = NewShape();
   Report(PlayGameStarted);
   GameRunning = 1;
   DragShape = 0;
@@ -112,21 +97,17 @@ void StartNewGame() {
   FittingShapes = 0;
   Score = 0;
   LineBonus = 0;
-  ShapesLeft = 3;
+  ShapesLeft = SlotCount;
   ClearEffectActive = 0;
 }
 
-void PickUpShape(int x, int y) {
-  if (GameState != StatePlay || GameRunning != 1 || ClearEffectActive != 0) return;
-  for (int slot = 0; slot < 3; slot++) {
-    SlotRect& s = Slots[slot];
-    if (s.X1 < x && x < s.X2 && s.Y1 < y && y < s.Y2 && Dragging == 0 && s.Shape > 0) {
-      DragShape = s.Shape;
-      DragSlot = slot;
-      Report(PlayShapePickedUp);
-      Dragging = 1;
-    }
-  }
+void PickUpSlot(int slot) {
+  if (GameRunning != 1 || ClearEffectActive != 0 || slot < 0 || slot >= SlotCount) return;
+  if (Dragging != 0 || Slots[slot].Shape <= 0) return;
+  DragShape = Slots[slot].Shape;
+  DragSlot = slot;
+  Report(PlayShapePickedUp);
+  Dragging = 1;
 }
 
 // The slot never lost its shape during the drag, so it is simply offered again.
@@ -135,26 +116,20 @@ static void RejectDrop() {
   Dragging = 0;
 }
 
-void DropDraggedShape(int x, int y, int offsetX, int offsetY) {
-  if (GameState != StatePlay || GameRunning != 1 || Dragging != 1) return;
-  int cornerX = x - offsetX, cornerY = y - offsetY;
-  // Snap boxes span three quarters of a tile and never overlap, so the first hit is the only one.
-  for (int row = 0; row < BoardRows; row++) {
-    for (int column = 0; column <= BoardLastColumn; column++) {
-      const Cell& c = Board[column][row];
-      if (c.SnapX1 < cornerX && cornerX < c.SnapX2 && c.SnapY1 < cornerY && cornerY < c.SnapY2) {
-        DropColumn = column;
-        DropRow = row;
-        FreeCellCount = 0;
-        TryPlaceShape(DragShape);
-        return;
-      }
-    }
-  }
+void DropShapeOnCell(int column, int row) {
+  if (GameRunning != 1 || Dragging != 1) return;
+  FreeCellCount = 0;
+  TryPlaceShape(DragShape, column, row);
+}
+
+void DropShapeOffBoard() {
+  if (GameRunning != 1 || Dragging != 1) return;
   RejectDrop();
 }
 
-void TryPlaceShape(int k) {
+void TryPlaceShape(int k, int column, int row) {
+  DropColumn = column;
+  DropRow = row;
   if (!AnchorValid(k, DropColumn, DropRow)) {
     RejectDrop();
     return;
@@ -188,12 +163,12 @@ void TrayRefill() {
       if (ShapesLeft > 0) {
         Slots[DragSlot].Shape = 0;  // it shows as empty, as it did during the drag
       } else {
-        ShapesLeft = 3;
-        for (int slot = 0; slot < 3; slot++) GiveSlotNewShape(slot);
+        ShapesLeft = SlotCount;
+        for (int slot = 0; slot < SlotCount; slot++) GiveSlotNewShape(slot);
       }
       break;
     case ModeUnpredictable:
-      for (int slot = 0; slot < 3; slot++) GiveSlotNewShape(slot);
+      for (int slot = 0; slot < SlotCount; slot++) GiveSlotNewShape(slot);
       break;
     default:
       break;
@@ -232,7 +207,7 @@ int CheckLines() {
       Cell& cell = Board[column][row];
       if (cell.Mark != 1) continue;
       cell.Mark = 0;
-      ClearEffects.push_back({cell.Kind, cell.X, cell.Y});
+      ClearEffects.push_back({cell.Kind, column, row});
       cell.Kind = 0;
     }
   }
@@ -251,7 +226,9 @@ int PieceFits(int k) {
 }
 
 void GameOverCheck() {
-  FittingShapes = PieceFits(Slots[0].Shape) + PieceFits(Slots[1].Shape) + PieceFits(Slots[2].Shape);
+  // Every slot is tested, also once one shape has been found to fit.
+  FittingShapes = 0;
+  for (const Slot& s : Slots) FittingShapes += PieceFits(s.Shape);
   if (FittingShapes != 0) return;
   // The decision compares with the best as it stood before this game ended; the game-over panel
   // announces it and raises the best (game/play_front.cpp).
@@ -261,7 +238,7 @@ void GameOverCheck() {
 }
 
 void ClearEffectStep() {
-  if (GameState != StatePlay || GameRunning == 0 || ClearEffectActive == 0) return;
+  if (GameRunning == 0 || ClearEffectActive == 0) return;
   ClearEffectFrame += 1;
   // Every record fades alike, and the last frame's step ends the fade.
   if (ClearEffects.empty() || ClearEffectFrame >= ClearEffectFrameCount) {

@@ -5,9 +5,9 @@
 #include "game/colours.h"
 #include "game/fonts.h"
 #include "game/hover.h"
+#include "game/screens/screens.h"
 #include "game/languages.h"
 #include "game/layout.h"
-#include "game/menus.h"
 #include "game/play.h"
 #include "game/score_boxes.h"
 #include "game/scores.h"
@@ -22,30 +22,32 @@
 uint8_t SwitchMusicOnStart = 0;
 int32_t PauseButtonSprite = SpritePauseButton;
 int32_t DragOffsetX = 0, DragOffsetY = 0;
-BoardFrame Frame;
+BoardBorderLayout BoardBorder;
 
 // The edges lie along the board's sides, one tile out; each corner covers an edge's end and the
 // board's corner cell.
-static void PlaceFrame() {
+static void PlaceBorder() {
   const int T = TileSize, columns = BoardLastColumn + 1;
-  const int left = BoardLeft - T, right = BoardLeft + BoardLastColumn * T;
-  const int top = BoardTop - T, bottom = BoardTop + 7 * T;
-  Frame.Top = {BoardLeft, top, columns * T, T};
-  Frame.Bottom = {BoardLeft, BoardTop + BoardRows * T, columns * T, T};
-  Frame.Left = {left, BoardTop, T, BoardRows * T};
-  Frame.Right = {BoardLeft + columns * T, BoardTop, T, BoardRows * T};
-  Frame.TopLeft = {left, top, 2 * T, 2 * T};
-  Frame.TopRight = {right, top, 2 * T, 2 * T};
-  Frame.BottomLeft = {left, bottom, 2 * T, 2 * T};
-  Frame.BottomRight = {right, bottom, 2 * T, 2 * T};
+  const int left = CellX(0) - T, right = CellX(BoardLastColumn);
+  const int top = CellY(0) - T, bottom = CellY(BoardRows - 1);
+  BoardBorderLayout& b = BoardBorder;
+  b.Top = {CellX(0), top, columns * T, T};
+  b.Bottom = {CellX(0), CellY(BoardRows), columns * T, T};
+  b.Left = {left, CellY(0), T, BoardRows * T};
+  b.Right = {CellX(columns), CellY(0), T, BoardRows * T};
+  b.TopLeft = {left, top, 2 * T, 2 * T};
+  b.TopRight = {right, top, 2 * T, 2 * T};
+  b.BottomLeft = {left, bottom, 2 * T, 2 * T};
+  b.BottomRight = {right, bottom, 2 * T, 2 * T};
 }
 
-// The frame's edges are stretched along the board of the new game.
-static void SizeFramePictures() {
-  SetSpriteDisplaySize(SpriteFrameTop, Frame.Top.W, Frame.Top.H);
-  SetSpriteDisplaySize(SpriteFrameBottom, Frame.Bottom.W, Frame.Bottom.H);
-  SetSpriteDisplaySize(SpriteFrameLeft, Frame.Right.W, Frame.Right.H);
-  SetSpriteDisplaySize(SpriteFrameRight, Frame.Left.W, Frame.Left.H);
+// The border's edges are stretched along the board of the new game.
+static void SizeBorderPictures() {
+  const BoardBorderLayout& b = BoardBorder;
+  SetSpriteDisplaySize(SpriteFrameTop, b.Top.W, b.Top.H);
+  SetSpriteDisplaySize(SpriteFrameBottom, b.Bottom.W, b.Bottom.H);
+  SetSpriteDisplaySize(SpriteFrameLeft, b.Right.W, b.Right.H);
+  SetSpriteDisplaySize(SpriteFrameRight, b.Left.W, b.Left.H);
 }
 
 // When the label cannot be drawn on it keeps its previous picture; the game starts all the same.
@@ -67,8 +69,9 @@ static void DrawModeLabel() {
 void ShowPlayReport(const PlayReport& report) {
   switch (report.Event) {
     case PlayGameStarted:
-      PlaceFrame();
-      SizeFramePictures();
+      PlaceBoard(BoardLastColumn + 1);
+      PlaceBorder();
+      SizeBorderPictures();
       DrawModeLabel();
       DrawBestBox(BestOfCurrentGame());
       DrawScoreBox(0);
@@ -108,7 +111,7 @@ int FadeSprite(const ClearEffect& effect) {
 int FadeAlpha() { return 255 - 16 * ClearEffectFrame; }
 
 int SlotSprite(int s) {
-  const SlotRect& slot = Slots[s];
+  const Slot& slot = Slots[s];
   if (slot.Shape == 0 || (Dragging == 1 && DragSlot == s)) return SpriteEmptySlot;
   return ShapeIconSprites[slot.Shape];
 }
@@ -118,4 +121,18 @@ void PauseButtonHover(int x, int y) {
   PauseButtonSprite = InsidePauseButton(x, y) ? SpritePauseButtonLit : SpritePauseButton;
 }
 
-void DropShapeAtPointer(int x, int y) { DropDraggedShape(x, y, DragOffsetX, DragOffsetY); }
+void PickUpShape(int x, int y) {
+  if (GameState != StatePlay) return;
+  const int slot = SlotAt(x, y);
+  if (slot != NoSlot) PickUpSlot(slot);
+}
+
+// A release outside the window reads -1 on both axes, where no snap box lies.
+void DropDraggedShape(int x, int y) {
+  if (GameState != StatePlay) return;
+  int column = 0, row = 0;
+  if (CellAtCorner(x - DragOffsetX, y - DragOffsetY, BoardLastColumn + 1, column, row))
+    DropShapeOnCell(column, row);
+  else
+    DropShapeOffBoard();
+}

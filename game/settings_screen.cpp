@@ -1,7 +1,9 @@
-// Settings screen: its pre-rendered panel and rows, its seven items and the pictures they show, and
-// re-opening the screen in a new mode or window size. Its clicks are in the screen table.
+// Settings screen: its pre-rendered panel and rows, its seven items, what a click on each does and
+// the pictures they show, its hover value and its record, and re-opening the screen in a new mode
+// or window size.
 #include "game/settings_screen.h"
 
+#include <iterator>
 #include <string>
 
 #include "game/assets.h"
@@ -11,6 +13,7 @@
 #include "game/hover.h"
 #include "game/languages.h"
 #include "game/log.h"
+#include "game/menu_screens.h"
 #include "game/menus.h"
 #include "game/program_end.h"
 #include "game/screen.h"
@@ -26,6 +29,7 @@
 #include "platform/screen/sprite.h"
 #include "platform/core/system.h"
 
+int32_t SettingsHover = 0;
 MenuItem SettingsItems[SettingsItemCount + 1] = {};
 std::vector<LanguageRow> LanguageRows;
 
@@ -41,11 +45,6 @@ PanelDisplaySize SettingsPanelDisplaySize(int h, int designWidth, int designHeig
   s.Width = ScaleDesign(designWidth, designHeight, s.Height);
   s.StripHeight = ScaleDesign(s.Width, SettingsStripDesignWidth, SettingsStripDesignHeight);
   return s;
-}
-
-int SettingsItemRow(int n) {
-  static const int Rows[SettingsItemCount + 1] = {0, 280, 380, 480, 580, 680, 900, 900};
-  return n >= 1 && n <= SettingsItemCount ? Rows[n] : 0;
 }
 
 // --- The builder ---
@@ -81,24 +80,28 @@ void FreeRow(int& sprite) {
   sprite = NoRowSprite;
 }
 
-// The fixed rows, normal (n) and highlighted (n + 1).
+// The fixed rows, in the order of their pictures: row r's normal one is the screen's item
+// pictures' first + 2r, its highlighted one the next.
+enum FixedRowName { RowMusicOn, RowMusicOff, RowSoundsOn, RowSoundsOff, RowWindowed, RowFullscreen, RowBorderless, RowOk, RowCancel };
 struct FixedRow {
-  int Sprite;
   const char* LabelKey;  // nullptr: OK and CANCEL
   const char* ValueKey;
   int Align;
 };
-const FixedRow FixedRows[] = {
-    {SpriteMusicOn, "tSettingsMUSIC", "tSettingsON", ValueRight},
-    {SpriteMusicOff, "tSettingsMUSIC", "tSettingsOFF", ValueRight},
-    {SpriteSoundsOn, "tSettingsSOUNDFX", "tSettingsON", ValueRight},
-    {SpriteSoundsOff, "tSettingsSOUNDFX", "tSettingsOFF", ValueRight},
-    {SpriteWindowed, "tSettingsSCREENMODE", "tSettingsWINDOWED", ValueRight},
-    {SpriteFullscreen, "tSettingsSCREENMODE", "tSettingsFULLSCREEN", ValueRight},
-    {SpriteBorderless, "tSettingsSCREENMODE", "tSettingsBORDERLESS", ValueRight},
-    {SpriteOk, nullptr, "tSettingsOK", TextLeft},
-    {SpriteCancel, nullptr, "tSettingsCANCEL", ValueRight},
+constexpr FixedRow FixedRows[] = {
+    {"tSettingsMUSIC", "tSettingsON", ValueRight},
+    {"tSettingsMUSIC", "tSettingsOFF", ValueRight},
+    {"tSettingsSOUNDFX", "tSettingsON", ValueRight},
+    {"tSettingsSOUNDFX", "tSettingsOFF", ValueRight},
+    {"tSettingsSCREENMODE", "tSettingsWINDOWED", ValueRight},
+    {"tSettingsSCREENMODE", "tSettingsFULLSCREEN", ValueRight},
+    {"tSettingsSCREENMODE", "tSettingsBORDERLESS", ValueRight},
+    {nullptr, "tSettingsOK", TextLeft},
+    {nullptr, "tSettingsCANCEL", ValueRight},
 };
+constexpr int FixedRowCount = static_cast<int>(std::size(FixedRows));
+
+int RowSprite(int row) { return FirstItemSprite(StateSettings) + 2 * row; }
 
 std::string TextOrEmpty(const char* key) { return key ? GetText(key) : std::string(); }
 
@@ -139,11 +142,12 @@ void BuildSettingsMenu() {
   }
 
   // The fixed rows, white and blue.
-  for (const FixedRow& r : FixedRows) {
+  for (int row = 0; row < FixedRowCount; row++) {
+    const FixedRow& r = FixedRows[row];
     const std::string label = TextOrEmpty(r.LabelKey);
     const std::string value = GetText(r.ValueKey);
-    MakeRow(r.Sprite, w, label, value, ColourWhite, r.Align);
-    MakeRow(r.Sprite + 1, w, label, value, ColourBlue, r.Align);
+    MakeRow(RowSprite(row), w, label, value, ColourWhite, r.Align);
+    MakeRow(RowSprite(row) + 1, w, label, value, ColourBlue, r.Align);
   }
 
   // The resolution rows: every white one, then every blue one, then every grey one.
@@ -211,9 +215,9 @@ static int SwitchSprite(int value, int onSprite, int offSprite) { return value !
 
 static int ScreenModeSprite(int mode) {
   switch (mode) {
-    case ScreenFullscreen: return SpriteFullscreen;
-    case ScreenWindowed: return SpriteWindowed;
-    default: return SpriteBorderless;
+    case ScreenFullscreen: return RowSprite(RowFullscreen);
+    case ScreenWindowed: return RowSprite(RowWindowed);
+    default: return RowSprite(RowBorderless);
   }
 }
 
@@ -225,12 +229,12 @@ void HoverSettingsMenu(int n) {
   // The fixed rows' highlighted pictures are their normal number + 1; the others are looked up.
   const int fixedRows[SettingsItemCount + 1] = {0,
                                                 0,
-                                                SwitchSprite(EditMusicOn, SpriteMusicOn, SpriteMusicOff),
-                                                SwitchSprite(EditSoundsOn, SpriteSoundsOn, SpriteSoundsOff),
+                                                SwitchSprite(EditMusicOn, RowSprite(RowMusicOn), RowSprite(RowMusicOff)),
+                                                SwitchSprite(EditSoundsOn, RowSprite(RowSoundsOn), RowSprite(RowSoundsOff)),
                                                 ScreenModeSprite(EditGameScreen),
                                                 0,
-                                                SpriteOk,
-                                                SpriteCancel};
+                                                RowSprite(RowOk),
+                                                RowSprite(RowCancel)};
   for (int i = 1; i <= SettingsItemCount; i++) {
     const bool lit = i == n;
     int sprite = NoRowSprite;
@@ -258,6 +262,115 @@ int SettingsItemUnderPointer(int x, int y) {
   }
   return 0;
 }
+
+// --- What a click on each item does ---
+
+void EnterSettings() {
+  SelectLanguage(Language);
+  EditLanguage = Language;
+  EditMusicOn = MusicOn;
+  EditSoundsOn = SoundsOn;
+  EditGameScreen = GameScreen;
+  EditResolution = Resolution;
+  ShowMenuAfresh(StateSettings);
+}
+
+// The next language of the list, after the last the first; an empty list has nothing to choose.
+static void NextLanguage() {
+  if (LanguageList.empty()) return;
+  const int count = static_cast<int>(LanguageList.size());
+  int next = LanguageListCurrent + 1;
+  if (next < 0 || next >= count) next = 0;
+  LanguageListCurrent = next;
+  EditLanguage = LanguageList[static_cast<size_t>(next)].Code;
+}
+
+// Each row's switch shows the edited value at once, with the row still highlighted.
+static void SwitchLanguage(int) {
+  NextLanguage();
+  HoverSettingsMenu(SettingsHover);
+}
+
+// Switched as 0 or 1 whatever a hand-edited file gave, so the row always shows what it does.
+static void SwitchMusic(int) {
+  EditMusicOn = EditMusicOn != 0 ? 0 : 1;
+  HoverSettingsMenu(SettingsHover);
+}
+
+static void SwitchSounds(int) {
+  EditSoundsOn = EditSoundsOn != 0 ? 0 : 1;
+  HoverSettingsMenu(SettingsHover);
+}
+
+// Full screen, window, borderless, full screen.
+static void SwitchScreenMode(int) {
+  EditGameScreen = EditGameScreen < 2 ? EditGameScreen + 1 : 0;
+  HoverSettingsMenu(SettingsHover);
+}
+
+static void SwitchResolution(int) {
+  EditResolution = EditResolution < ResolutionLast ? EditResolution + 1 : 0;
+  HoverSettingsMenu(SettingsHover);
+}
+
+static void SettingsOk(int) { ApplySettings(); }
+
+// The working copies stay behind: the next EnterSettings sets them from the live settings.
+static void SettingsCancel(int) {
+  SettingsHover = 0;
+  ShowMenuAfresh(StateMainMenu);
+}
+
+// Items 1 to SettingsItemCount; the labels and rows are drawn by the screen's own builder.
+static const ItemRecipe Items[SettingsItemCount] = {
+    {"tSettingsLANGUAGE", 280, SwitchLanguage},   {"tSettingsMUSIC", 380, SwitchMusic},
+    {"tSettingsSOUNDFX", 480, SwitchSounds},      {"tSettingsSCREENMODE", 580, SwitchScreenMode},
+    {"tSettingsRESOLUTION", 680, SwitchResolution}, {"tSettingsOK", 900, SettingsOk},
+    {"tSettingsCANCEL", 900, SettingsCancel},
+};
+
+int SettingsItemRow(int n) { return n >= 1 && n <= SettingsItemCount ? Items[n - 1].Row : 0; }
+
+void SettingsClick() {
+  // The grey resolution row takes no click (and plays no sound) outside the window mode.
+  const bool greyResolution = SettingsHover == SettingsResolutionItem && EditGameScreen != ScreenWindowed;
+  if (!greyResolution) ClickItem(MenuScreenOf(StateSettings), SettingsHover);
+  // A re-open into full screen has closed the window whose events were being read: the reading of
+  // this pass ends here. In the other cases the screen already was full screen, where no window
+  // events are read at all.
+  if (GameScreen == ScreenFullscreen) Event = 0;
+}
+
+static void SettingsScreenClick(int, int) { SettingsClick(); }
+
+void ApplySettings() {
+  ApplyMusicSettings();
+  ScreenChanged = SettingsNeedReopen();
+  if (EditLanguage != Language) {
+    Language = EditLanguage;
+    const int loaded = LoadLanguage(GameDir + LanguageArchiveName, Language);
+    WriteLog("Load language (" + Language + "):" + Tabs(2) + (loaded == 1 ? "OK" : "FAILED"));
+    // A re-open renders every screen anyway.
+    if (ScreenChanged == 0) RenderScreensAgain();
+  }
+  if (ScreenChanged == 1) {
+    ReopenScreen();
+    return;
+  }
+  // Without a re-open an edited resolution is dropped: Resolution takes it only in ReopenScreen.
+  SettingsHover = 0;
+  ShowMenuAfresh(StateMainMenu);
+}
+
+// Escape simply leaves the working copies behind: the next visit copies the live settings again.
+// The row pictures: the fixed ones are the screen's item pictures, those of the window sizes and
+// languages its builder's.
+const MenuScreen SettingsScreen = {
+    .Layer = LayerMenu, .Items = SettingsItems, .ItemCount = SettingsItemCount, .ItemTable = Items,
+    .Panel = SpriteSettingsPanel, .PanelAt = &Panels.Settings, .Hover = &SettingsHover,
+    .ShowHover = HoverSettingsMenu, .ItemAt = SettingsItemUnderPointer, .Click = SettingsScreenClick,
+    .Escape = BackToMainMenu, .SoundKeys = 0, .Build = BuildSettingsMenu, .Template = SpriteSettingsTemplate,
+    .ItemSpriteCount = 2 * FixedRowCount, .KeepAtDisplaySize = 1, .Music = MusicMenu};
 
 // --- OK's decisions ---
 

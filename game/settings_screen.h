@@ -1,5 +1,6 @@
-// Settings screen: its pre-rendered panel and rows, its seven items and the pictures they show, and
-// re-opening the screen in a new mode or window size.
+// Settings screen: its pre-rendered panel and rows, its seven items, what a click on each does and
+// the pictures they show, its hover value and record, and re-opening the screen in a new mode or
+// window size.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,10 +17,10 @@ constexpr int SettingsResolutionItem = 5;  // hoverable only while the edited mo
 constexpr int SettingsOkItem = 6;
 constexpr int SettingsCancelItem = 7;
 extern MenuItem SettingsItems[SettingsItemCount + 1];
+// The hover value: 0 for none, else the highlighted item.
+extern int32_t SettingsHover;
 
-// --- The panel ---
-// Top-left corner of the panel (SpriteSettingsPanel) on the screen.
-
+// --- The panel (SpriteSettingsPanel, placed in Panels.Settings) ---
 // Design sizes: positions inside the panel are pixels of "settings.png", inside a row pixels of
 // "settings_template.png".
 constexpr int SettingsDesignWidth = 1262, SettingsDesignHeight = 1120;          // SpriteSettingsTemplate
@@ -52,7 +53,14 @@ void HoverSettingsMenu(int n);
 // The settings item under the pointer (x, y), 0 for none; the grey resolution row is none, and
 // nothing behind it is tried. The screen table's hover step calls it.
 int SettingsItemUnderPointer(int x, int y);
-// EnterSettings, SettingsClick and ApplySettings are the screen table's (game/menu_screens.h).
+// The main menu's SETTINGS item: the working copies take the live settings and the screen is shown
+// with no item highlighted.
+void EnterSettings();
+// A click in StateSettings (both input paths): SettingsHover's action, unless it is the grey
+// resolution row.
+void SettingsClick();
+// OK: the music and sound switches, the language, then a re-open or the way back to the main menu.
+void ApplySettings();
 // Every screen in the new language (OK after a language change without a re-open); the menu
 // background stays as it is.
 void RenderScreensAgain();

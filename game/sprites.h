@@ -1,4 +1,5 @@
-// The sprite catalogue: fixed sprite numbers 1 to 111 and the gem picture arrays.
+// The sprite catalogue: fixed sprite numbers 1 to 18 and 83 to 111, where the menus' item pictures
+// begin, and the gem picture arrays.
 #pragma once
 
 #include "game/shapes.h"
@@ -24,27 +25,6 @@ constexpr int SpritePausePanel = 15;       // copy of SpriteSquareTemplate
 constexpr int SpriteGameOverPanel = 16;    // copy of SpriteSquareTemplate
 constexpr int SpriteSizePanel = 17;        // copy of SpriteSquareTemplate
 constexpr int SpriteModePanel = 18;        // copy of SpriteSquareTemplate
-// Item sprites: normal n, highlighted n + 1.
-constexpr int SpriteMainItems = 19;        // 19..30: main-menu items
-constexpr int SpritePauseItems = 31;       // 31..36
-constexpr int SpriteGameOverItems = 37;    // 37..40: RETRY, MENU
-constexpr int SpriteSizeItems = 41;        // 41..48
-constexpr int SpriteModeItems = 49;        // 49..56
-// The fixed settings rows 57..74, each normal n and highlighted n + 1.
-constexpr int SpriteSettingsRows = 57;
-constexpr int SpriteMusicOn = 57;          // 57, 58: MUSIC ... ON
-constexpr int SpriteMusicOff = 59;         // 59, 60
-constexpr int SpriteSoundsOn = 61;         // 61, 62: SOUND FX ... ON
-constexpr int SpriteSoundsOff = 63;        // 63, 64
-constexpr int SpriteWindowed = 65;         // 65, 66: SCREEN MODE ... WINDOWED
-constexpr int SpriteFullscreen = 67;       // 67, 68
-constexpr int SpriteBorderless = 69;       // 69, 70
-constexpr int SpriteOk = 71;               // 71, 72: OK at the left
-constexpr int SpriteCancel = 73;           // 73, 74: CANCEL at the right
-constexpr int SpriteHelpBack = 75;         // 75, 76
-constexpr int SpriteCreditsBack = 77;      // 77, 78
-constexpr int SpriteYes = 79;              // 79, 80
-constexpr int SpriteNo = 81;               // 81, 82
 constexpr int SpriteMenuStrip = 83;        // "menu_template.png"
 constexpr int SpriteSettingsStrip = 84;    // "settings_template.png"
 constexpr int SpriteCreditsStrip = 85;     // "credits_template.png"
@@ -76,6 +56,10 @@ constexpr int SpritePauseButtonLit = 110;  // "gui_quit_active.png"
 // T/2 x T/2 in ColourBackground: laid along a bottom-bar box behind its content, so the rim
 // between the content and the box's edges shows no background.
 constexpr int SpriteBarBack = 111;
+// The menus' item pictures, each a normal one n and a highlighted one n + 1, from here on: the
+// screen table gives each screen its run of numbers from its item table (FirstItemSprite,
+// game/screen_table.h), so none is numbered here.
+constexpr int SpriteFirstItem = 112;
 
 // --- Gem pictures (numbers chosen by the sprite service) ---
 // [0] the empty board cell, [k] the gem of shape k (board cells and the menu background).

@@ -8,7 +8,6 @@ int IntroFrames = 0;
 int UseScreenMouse = 0;
 uint8_t ClickArmed = 1;
 int ScreenChanged = 0;
-int BackgroundColumns = 0;
 
 int LogoX = 0;
 int LogoY = 0;

@@ -28,14 +28,15 @@ extern int QuitRequested;
 extern int Event;
 // Frames counted in the splash and the intro; 0 at start-up and after a screen re-open.
 extern int IntroFrames;
+// The splash, and the logo's rest before it slides up in the intro, each end in the frame whose
+// count passes this.
+constexpr int IntroHoldFrames = 100;
 // 1 in full screen, else 0; set again in every active frame.
 extern int UseScreenMouse;
 // Full-screen click latch: 1 while the left button has been seen up since the last click.
 extern uint8_t ClickArmed;
 // Set by the settings screen when it opened the screen again; the next deactivation clears it.
 extern int ScreenChanged;
-// Column count of the menu background (BuildBackgroundTiles), passed to its scroll step.
-extern int BackgroundColumns;
 
 // --- The logo (set by MakeGeneratedSprites at start-up and at every screen re-open) ---
 // Top-left corner of SpriteLogo; LogoY moves up by LogoStep per frame at the end of the intro.

@@ -43,6 +43,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A cell's top-left corner on the screen, as the layout places the board of the game.
+struct CellCorner {
+  int X, Y;
+};
+CellCorner CornerOf(int column, int row) { return {CellX(column), CellY(row)}; }
+
 // Pixels of a and b that differ, within the box (x, y, w, h) and outside it.
 struct Diff {
   int inside = 0, outside = 0;
@@ -137,8 +143,8 @@ TEST_P(BoardScreenTest, CellsShowTheirGemsOverTheGradient) {
   const Image board = DrawnBoard();
   ASSERT_EQ(board.width, ScreenWidth);
   ASSERT_EQ(board.height, ScreenHeight);
-  const Cell& filled = Board[3][2];
-  const Cell& empty = Board[2][2];
+  const CellCorner filled = CornerOf(3, 2);
+  const CellCorner empty = CornerOf(2, 2);
   // The same gems blended over the bare gradient, away from the frame and its corners.
   DrawSpriteOpaque(SpriteGradient, 0, 0);
   const Image gradient = Grab();
@@ -158,7 +164,7 @@ TEST_P(BoardScreenTest, CellsShowTheirGemsOverTheGradient) {
 
 TEST_P(BoardScreenTest, TheCentreSlotShowsItsIconOpaque) {
   const Image board = DrawnBoard();
-  const SlotRect& s = Slots[1];
+  const SlotRect& s = SlotBoxes[1];
   // Drawn opaque, the icon covers its box whatever lies under it.
   for (int background : {MakeRGB(0, 0, 0), MakeRGB(255, 255, 255)}) {
     ClearScreenColor(background);
@@ -194,7 +200,7 @@ TEST_P(BoardScreenTest, SlotsAndPauseButtonHideWhatLiesUnderThem) {
   }
   MakeGeneratedSprites();  // the gradient again, for the tests after this one
   EXPECT_FALSE(SameBox(over[0], over[1], 0, 0, ScreenWidth, ScreenHeight));
-  EXPECT_TRUE(SameBox(over[0], over[1], Slots[1].X1, Slots[1].Y1, ButtonSize, ButtonSize));
+  EXPECT_TRUE(SameBox(over[0], over[1], SlotBoxes[1].X1, SlotBoxes[1].Y1, ButtonSize, ButtonSize));
   EXPECT_TRUE(SameBox(over[0], over[1], BoardLayout.PauseButton.Content.X, BoardLayout.PauseButton.Content.Y, T / 2 - 2, T / 2 - 2));
 }
 
@@ -274,14 +280,14 @@ TEST_P(BoardScreenTest, PiecesFadeIntoTheGradientWithoutASeam) {
     const Image gradient = Grab();
     const Layout& L = BoardLayout;
     const Piece pieces[] = {
-        {"frame top", SpriteFrameTop, Frame.Top},
-        {"frame bottom", SpriteFrameBottom, Frame.Bottom},
-        {"frame left", SpriteFrameRight, Frame.Left},
-        {"frame right", SpriteFrameLeft, Frame.Right},
-        {"corner top left", SpriteDecorTopLeft, Frame.TopLeft},
-        {"corner top right", SpriteDecorTopRight, Frame.TopRight},
-        {"corner bottom left", SpriteDecorBottomLeft, Frame.BottomLeft},
-        {"corner bottom right", SpriteDecorBottomRight, Frame.BottomRight},
+        {"frame top", SpriteFrameTop, BoardBorder.Top},
+        {"frame bottom", SpriteFrameBottom, BoardBorder.Bottom},
+        {"frame left", SpriteFrameRight, BoardBorder.Left},
+        {"frame right", SpriteFrameLeft, BoardBorder.Right},
+        {"corner top left", SpriteDecorTopLeft, BoardBorder.TopLeft},
+        {"corner top right", SpriteDecorTopRight, BoardBorder.TopRight},
+        {"corner bottom left", SpriteDecorBottomLeft, BoardBorder.BottomLeft},
+        {"corner bottom right", SpriteDecorBottomRight, BoardBorder.BottomRight},
         {"tray top", SpriteTrayTop, L.TrayTop},
         {"tray left", SpriteTrayLeft, L.TrayLeft},
         {"tray right", SpriteTrayRight, L.TrayRight},
@@ -377,11 +383,11 @@ TEST_P(BoardScreenTest, APickUpHoldsTheShapeByItsMiddleAndTheDropByItsCorner) {
     SCOPED_TRACE(::testing::Message() << "shape " << c.shape);
     StartNewGame();
     Slots[0].Shape = c.shape;
-    PickUpShape((Slots[0].X1 + Slots[0].X2) / 2, (Slots[0].Y1 + Slots[0].Y2) / 2);
+    PickUpShape((SlotBoxes[0].X1 + SlotBoxes[0].X2) / 2, (SlotBoxes[0].Y1 + SlotBoxes[0].Y2) / 2);
     ASSERT_EQ(Dragging, 1);
     EXPECT_EQ(DragOffsetX, c.columns * T / 2);
     EXPECT_EQ(DragOffsetY, c.rows * T / 2);
-    DropShapeAtPointer(Board[2][1].X + DragOffsetX, Board[2][1].Y + DragOffsetY);
+    DropDraggedShape(CellX(2) + DragOffsetX, CellY(1) + DragOffsetY);
     EXPECT_EQ(Dragging, 0);
     int filled = 0;
     for (const ShapeCell& cell : ShapeCells[c.shape]) filled += Board[2 + cell.DX][1 + cell.DY].Kind == c.shape;
@@ -391,7 +397,7 @@ TEST_P(BoardScreenTest, APickUpHoldsTheShapeByItsMiddleAndTheDropByItsCorner) {
 
 TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
   const Image base = DrawnBoard();
-  const Cell& at = Board[4][3];
+  const CellCorner at = CornerOf(4, 3);
   Dragging = 1;
   DragShape = 11;
   DragSlot = 1;
@@ -419,7 +425,7 @@ TEST_P(BoardScreenTest, TheDraggedShapeFollowsTheMouseUnderTheFadingGems) {
 
   // A fading gem is drawn last, over the dragged shape, at the fade's opacity of its first and
   // last frame; only while the effect is active.
-  ClearEffects.assign(1, ClearEffect{6, at.X + T, at.Y + T});
+  ClearEffects.assign(1, ClearEffect{6, 5, 4});  // the cell one down and right of `at`
   std::vector<Image> fading;
   for (auto [frame, alpha] : {std::pair{0, 255}, std::pair{15, 15}}) {
     SCOPED_TRACE(::testing::Message() << "alpha " << alpha);
@@ -471,9 +477,7 @@ TEST_P(BoardScreenTest, GameOverRaisesTheBestOnlyWhenStrictlyHigher) {
     Dragging = 1;
     DragShape = 1;
     DragSlot = 0;
-    DropColumn = 1;
-    DropRow = 0;
-    TryPlaceShape(1);
+    TryPlaceShape(1, 1, 0);
     ASSERT_EQ(GameState, StateGameOver);
     EXPECT_EQ(BestScores[ModeNormal][SizeMedium], before < 10 ? 10 : before);
     EXPECT_EQ(BestScores[ModeNormal][SizeSmall], 0);

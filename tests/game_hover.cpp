@@ -132,11 +132,11 @@ TEST_F(HoverTest, ClickActsOnTheLastHoverStep) {
   ASSERT_EQ(MainMenuHover, 4);
   HelpItems[1] = Box(100, 600, 300, 630);
   HelpBackHover = 1;
-  HelpItems[1].Sprite = SpriteHelpBack + 1;
+  HelpItems[1].Sprite = FirstItemSprite(StateHelp) + 1;
   MenuClick(-1, -1);
   EXPECT_EQ(GameState, StateHelp);
   EXPECT_EQ(HelpBackHover, 0) << "a page is entered afresh";
-  EXPECT_EQ(HelpItems[1].Sprite, SpriteHelpBack);
+  EXPECT_EQ(HelpItems[1].Sprite, FirstItemSprite(StateHelp));
   EXPECT_EQ(MainMenuHover, 0);
 
   MenuClick(200, 615);  // the pointer is on BACK, but no hover step has run since

@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "game/hover.h"
+#include "game/screen_table.h"
+#include "game/screens/screens.h"
 #include "game/play.h"
 #include "tests/menu_boxes.h"
 
@@ -81,7 +83,7 @@ TEST_F(HoverStepTest, LeavingTheWindowClearsWithinOnePass) {
   ASSERT_EQ(PauseMenuHover, 2);
   HoverStep(PauseScreen, -1, -1);
   EXPECT_EQ(PauseMenuHover, 0);
-  EXPECT_EQ(PauseMenuItems[2].Sprite, SpritePauseItems + 2);
+  EXPECT_EQ(PauseMenuItems[2].Sprite, FirstItemSprite(StatePauseMenu) + 2);
   EXPECT_EQ(MainMenuHover, 2) << "the main menu keeps its value while another screen is shown";
   ExpectMainHighlight(2);
 }
@@ -102,9 +104,9 @@ TEST_F(HoverStepTest, YesWinsTheOverlap) {
     EXPECT_EQ(QuitMenuHover, want) << x;
   }
   HoverStep(QuitScreen, 200, 515);
-  EXPECT_EQ(QuitMenuItems[1].Sprite, SpriteYes + 1);
-  EXPECT_EQ(QuitMenuItems[2].Sprite, SpriteNo);
-  EXPECT_EQ(AbandonMenuItems[1].Sprite, SpriteYes);
+  EXPECT_EQ(QuitMenuItems[1].Sprite, FirstItemSprite(StateQuitMenu) + 1);
+  EXPECT_EQ(QuitMenuItems[2].Sprite, (FirstItemSprite(StateQuitMenu) + 2));
+  EXPECT_EQ(AbandonMenuItems[1].Sprite, FirstItemSprite(StateQuitMenu));
 }
 
 // A missing text gives an item an empty label (X1 = X2): nothing on its row ever hovers it.

@@ -28,6 +28,7 @@
 #include "game/scores.h"
 #include "game/screen.h"
 #include "game/settings.h"
+#include "game/screen_table.h"
 #include "game/settings_screen.h"
 #include "game/sprites.h"
 #include "game/startup.h"
@@ -181,13 +182,18 @@ TEST_P(MenuScreens, PanelsAndItemSpritesTakeTheirDisplaySizes) {
   ASSERT_EQ(ScreenHeight, GetParam().height);
   const SizeCase& e = Expected();
   ExpectSpriteSize(SpriteMainPanel, e.main.Width, e.main.Height);
-  for (int s = SpriteMainItems; s < SpriteMainItems + 12; s++) ExpectSpriteSize(s, e.main.Width, e.main.StripHeight);
+  // Every item picture of the screens of `states`, normal and highlighted.
+  auto ExpectItemSprites = [](std::initializer_list<int> states, const PanelDisplaySize& size) {
+    for (int state : states)
+      for (int s = FirstItemSprite(state); s < FirstItemSprite(state) + MenuScreenOf(state).ItemSpriteCount; s++)
+        ExpectSpriteSize(s, size.Width, size.StripHeight);
+  };
+  ExpectItemSprites({StateMainMenu}, e.main);
   for (int panel : {SpriteYesNoPanel, SpritePausePanel, SpriteGameOverPanel, SpriteSizePanel, SpriteModePanel})
     ExpectSpriteSize(panel, e.square.Width, e.square.Height);
-  for (int s = SpritePauseItems; s < SpriteModeItems + 8; s++) ExpectSpriteSize(s, e.square.Width, e.square.StripHeight);
-  for (int s = SpriteYes; s < SpriteNo + 2; s++) ExpectSpriteSize(s, e.square.Width, e.square.StripHeight);
+  ExpectItemSprites({StatePauseMenu, StateGameOver, StateSizeMenu, StateModeMenu, StateQuitMenu}, e.square);
   for (int panel : {SpriteHelpPanel, SpriteCreditsPanel}) ExpectSpriteSize(panel, e.page.Width, e.page.Height);
-  for (int s = SpriteHelpBack; s < SpriteCreditsBack + 2; s++) ExpectSpriteSize(s, e.page.Width, e.page.StripHeight);
+  ExpectItemSprites({StateHelp, StateCredits}, e.page);
   // The templates keep their pixel size.
   ExpectSpriteSize(SpriteMainTemplate, MainDesignWidth, MainDesignHeight);
   ExpectSpriteSize(SpriteSquareTemplate, SquareDesignWidth, SquareDesignHeight);
@@ -246,7 +252,7 @@ TEST_P(MenuScreens, ItemBoxesSpanTheirLabelsAtTheirRows) {
   const char* const mainKeys[] = {"tMenuSTART", "tMenuQUICKGAME", "tMenuSETTINGS",
                                   "tMenuHELP",  "tMenuCREDITS",   "tMenuQUIT"};
   const int mainRows[] = {300, 460, 620, 780, 940, 1100};
-  ExpectItems("main", MainMenuItems, 6, SpriteMainItems, Panels.Main.X, Panels.Main.Y, e.main.Width, e.main.Height,
+  ExpectItems("main", MainMenuItems, 6, FirstItemSprite(StateMainMenu), Panels.Main.X, Panels.Main.Y, e.main.Width, e.main.Height,
               MainDesignWidth, MainDesignHeight, mainRows, FontMenuItems, mainKeys);
   // 650 * 300 / 1404 at a height of 1080.
   if (GetParam().height == 1080) {
@@ -255,25 +261,25 @@ TEST_P(MenuScreens, ItemBoxesSpanTheirLabelsAtTheirRows) {
 
   const char* const sizeKeys[] = {"tBoardsizeSMALL", "tBoardsizeMEDIUM", "tBoardsizeLARGE", "tBoardsizeBACK"};
   const int squareRows[] = {280, 440, 600, 840};
-  ExpectItems("size", SizeMenuItems, 4, SpriteSizeItems, Panels.Size.X, Panels.Size.Y, e.square.Width, e.square.Height,
+  ExpectItems("size", SizeMenuItems, 4, FirstItemSprite(StateSizeMenu), Panels.Size.X, Panels.Size.Y, e.square.Width, e.square.Height,
               SquareDesignWidth, SquareDesignHeight, squareRows, FontSizeItems, sizeKeys);
   const char* const modeKeys[] = {"tGamemodeEASY", "tGamemodeNORMAL", "tGamemodeUNPREDICTABLE", "tGamemodeBACK"};
-  ExpectItems("mode", ModeMenuItems, 4, SpriteModeItems, Panels.Mode.X, Panels.Mode.Y, e.square.Width, e.square.Height,
+  ExpectItems("mode", ModeMenuItems, 4, FirstItemSprite(StateModeMenu), Panels.Mode.X, Panels.Mode.Y, e.square.Width, e.square.Height,
               SquareDesignWidth, SquareDesignHeight, squareRows, FontModeItems, modeKeys);
   const char* const pauseKeys[] = {"tInGameRESUME", "tInGameRESTART", "tInGameQUIT"};
   const int pauseRows[] = {360, 520, 680};
-  ExpectItems("pause", PauseMenuItems, 3, SpritePauseItems, Panels.Pause.X, Panels.Pause.Y, e.square.Width,
+  ExpectItems("pause", PauseMenuItems, 3, FirstItemSprite(StatePauseMenu), Panels.Pause.X, Panels.Pause.Y, e.square.Width,
               e.square.Height, SquareDesignWidth, SquareDesignHeight, pauseRows, FontPauseMeasure, pauseKeys);
   const char* const gameOverKeys[] = {"tGameOverRETRY", "tGameOverMENU"};
   const int gameOverRows[] = {680, 840};
-  ExpectItems("game over", GameOverItems, 2, SpriteGameOverItems, Panels.GameOver.X, Panels.GameOver.Y, e.square.Width,
+  ExpectItems("game over", GameOverItems, 2, FirstItemSprite(StateGameOver), Panels.GameOver.X, Panels.GameOver.Y, e.square.Width,
               e.square.Height, SquareDesignWidth, SquareDesignHeight, gameOverRows, FontGameOverLines, gameOverKeys);
   const char* const helpKeys[] = {"tHelpBACK"};
   const char* const creditsKeys[] = {"tCreditsBACK"};
   const int backRows[] = {1360};
-  ExpectItems("help", HelpItems, 1, SpriteHelpBack, Panels.Help.X, Panels.Help.Y, e.page.Width, e.page.Height,
+  ExpectItems("help", HelpItems, 1, FirstItemSprite(StateHelp), Panels.Help.X, Panels.Help.Y, e.page.Width, e.page.Height,
               PageDesignWidth, PageDesignHeight, backRows, FontHelpBack, helpKeys);
-  ExpectItems("credits", CreditsItems, 1, SpriteCreditsBack, Panels.Credits.X, Panels.Credits.Y, e.page.Width,
+  ExpectItems("credits", CreditsItems, 1, FirstItemSprite(StateCredits), Panels.Credits.X, Panels.Credits.Y, e.page.Width,
               e.page.Height, PageDesignWidth, PageDesignHeight, backRows, FontCreditsBack, creditsKeys);
 }
 
@@ -291,8 +297,8 @@ TEST_P(MenuScreens, YesAndNoStandAtTheLeftAndRightOfOneRowInBothQuestions) {
     SCOPED_TRACE(l.name);
     const MenuItem& y = l.items[1];
     const MenuItem& n = l.items[2];
-    EXPECT_EQ(y.Sprite, SpriteYes);
-    EXPECT_EQ(n.Sprite, SpriteNo);
+    EXPECT_EQ(y.Sprite, FirstItemSprite(StateQuitMenu));
+    EXPECT_EQ(n.Sprite, (FirstItemSprite(StateQuitMenu) + 2));
     EXPECT_EQ(y.X1, l.x + Wp * 120 / 1030);
     EXPECT_EQ(y.X2, l.x + Wp * (120 + yes) / 1030);
     EXPECT_EQ(n.X1, l.x + Wp * (910 - no) / 1030);
@@ -316,14 +322,14 @@ INSTANTIATE_TEST_SUITE_P(ScreenHeights, MenuScreens, ::testing::ValuesIn(Screens
 class MenuBuilders : public MenuScreens {};
 
 TEST_P(MenuBuilders, ARebuildShowsEveryItemWithItsNormalSprite) {
-  MainMenuItems[3].Sprite = SpriteMainItems + 5;
-  QuitMenuItems[1].Sprite = SpriteYes + 1;
-  AbandonMenuItems[2].Sprite = SpriteNo + 1;
+  MainMenuItems[3].Sprite = FirstItemSprite(StateMainMenu) + 5;
+  QuitMenuItems[1].Sprite = FirstItemSprite(StateQuitMenu) + 1;
+  AbandonMenuItems[2].Sprite = (FirstItemSprite(StateQuitMenu) + 2) + 1;
   BuildMainMenu();
   BuildQuitMenu();
-  EXPECT_EQ(MainMenuItems[3].Sprite, SpriteMainItems + 4);
-  EXPECT_EQ(QuitMenuItems[1].Sprite, SpriteYes);
-  EXPECT_EQ(AbandonMenuItems[2].Sprite, SpriteNo);
+  EXPECT_EQ(MainMenuItems[3].Sprite, FirstItemSprite(StateMainMenu) + 4);
+  EXPECT_EQ(QuitMenuItems[1].Sprite, FirstItemSprite(StateQuitMenu));
+  EXPECT_EQ(AbandonMenuItems[2].Sprite, (FirstItemSprite(StateQuitMenu) + 2));
 }
 
 TEST_P(MenuBuilders, AMissingLabelGivesAnEmptyBox) {
@@ -370,7 +376,7 @@ TEST_P(MenuBuilders, TheGameOverPanelAnnouncesAndRaisesOnlyAHigherScore) {
   BoardSize = SizeLarge;
   BestScores[ModeNormal][SizeLarge] = 250;
   const MenuItem retryBefore = GameOverItems[1];
-  GameOverItems[1].Sprite = SpriteGameOverItems + 1;
+  GameOverItems[1].Sprite = FirstItemSprite(StateGameOver) + 1;
 
   BuildGameOverScreen(250, 0);
   EXPECT_EQ(BestScores[ModeNormal][SizeLarge], 250);
@@ -389,7 +395,7 @@ TEST_P(MenuBuilders, TheGameOverPanelAnnouncesAndRaisesOnlyAHigherScore) {
   EXPECT_EQ(BestScores[ModeNormal][SizeLarge], 260);
   EXPECT_EQ(ChangedPixelsInRows(equal, GameOverPanel(), 500, 590), 0);
   // Without buttons the records stay as they were, highlight included.
-  EXPECT_EQ(GameOverItems[1].Sprite, SpriteGameOverItems + 1);
+  EXPECT_EQ(GameOverItems[1].Sprite, FirstItemSprite(StateGameOver) + 1);
   EXPECT_EQ(GameOverItems[1].X1, retryBefore.X1);
   EXPECT_EQ(GameOverItems[1].Y2, retryBefore.Y2);
   // No other entry moved.
@@ -404,7 +410,7 @@ TEST_P(MenuBuilders, TheGameOverPanelAnnouncesAndRaisesOnlyAHigherScore) {
   BoardSize = 0;
   BuildGameOverScreen(0, 1);
   EXPECT_EQ(BestScores[0][0], 0);
-  EXPECT_EQ(GameOverItems[1].Sprite, SpriteGameOverItems);
+  EXPECT_EQ(GameOverItems[1].Sprite, FirstItemSprite(StateGameOver));
   BestScores[ModeNormal][SizeLarge] = 0;
 }
 
@@ -614,13 +620,14 @@ TEST_P(MenuBuilders, EveryTextKeepsItsLettersInsideItsPicture) {
     } menus[] = {{"main menu", MainMenuItems, MainMenuItemCount},   {"board size", SizeMenuItems, SizeMenuItemCount},
                  {"game mode", ModeMenuItems, ModeMenuItemCount},   {"pause", PauseMenuItems, PauseMenuItemCount},
                  {"game over", GameOverItems, GameOverItemCount},   {"quit", QuitMenuItems, YesNoItemCount},
-                 {"help", HelpItems, BackItemCount},                {"credits", CreditsItems, BackItemCount}};
+                 {"help", HelpItems, HelpItemCount},                {"credits", CreditsItems, CreditsItemCount}};
     for (const auto& m : menus)
       for (int i = 1; i <= m.count; i++)
         for (int lit : {0, 1})
           strips.push_back({std::string(m.menu) + " item " + std::to_string(i) + (lit ? " lit" : ""),
                             m.items[i].Sprite + lit});
-    for (int n = SpriteSettingsRows; n < SpriteHelpBack; n++) strips.push_back({"settings row", n});
+    for (int n = FirstItemSprite(StateSettings); n < FirstItemSprite(StateSettings) + MenuScreenOf(StateSettings).ItemSpriteCount; n++)
+      strips.push_back({"settings row", n});
     for (int r = 0; r <= ResolutionLast; r++)
       for (int n : {ResolutionTable[r].NormalSprite, ResolutionTable[r].HoverSprite, ResolutionTable[r].DisabledSprite})
         strips.push_back({"resolution row " + ResolutionTable[r].Text, n});
@@ -763,8 +770,8 @@ TEST_P(DrawnMenus, MenuStatesShowTheirPanelsAndTheHighlightedItemInBlue) {
       {StateMainMenu, MainMenuItems, MainMenuItemCount, "main-menu", SpriteMainPanel, Panels.Main.X, Panels.Main.Y},
       {StateModeMenu, ModeMenuItems, ModeMenuItemCount, "mode-menu", SpriteModePanel, Panels.Mode.X, Panels.Mode.Y},
       {StateSizeMenu, SizeMenuItems, SizeMenuItemCount, "size-menu", SpriteSizePanel, Panels.Size.X, Panels.Size.Y},
-      {StateHelp, HelpItems, BackItemCount, "help", SpriteHelpPanel, Panels.Help.X, Panels.Help.Y},
-      {StateCredits, CreditsItems, BackItemCount, "credits", SpriteCreditsPanel, Panels.Credits.X, Panels.Credits.Y},
+      {StateHelp, HelpItems, HelpItemCount, "help", SpriteHelpPanel, Panels.Help.X, Panels.Help.Y},
+      {StateCredits, CreditsItems, CreditsItemCount, "credits", SpriteCreditsPanel, Panels.Credits.X, Panels.Credits.Y},
       {StateQuitMenu, QuitMenuItems, YesNoItemCount, "quit", SpriteYesNoPanel, Panels.Quit.X, Panels.Quit.Y},
   };
   for (const Case& c : cases) {

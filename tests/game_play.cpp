@@ -18,6 +18,7 @@
 #include "game/play_front.h"
 #include "game/scores.h"
 #include "game/screen.h"
+#include "game/screens/screens.h"
 #include "game/settings.h"
 #include "game/sounds.h"
 #include "game/sprites.h"
@@ -68,6 +69,17 @@ class PlayFrontTest : public PlayBoard {
   }
   static std::string Sfx(int sound) { return std::to_string(sound) + "/2/" + std::to_string(MusicVolume); }
 
+  // An easy game on the small board with row 3 and column 2 full but for the cell where they
+  // cross, and shape 1 picked up from slot 0: dropped on (2, 3) it completes both lines.
+  void PickUpTheCrossingOfRow3AndColumn2() {
+    Start(ModeEasy, SizeSmall);
+    for (int c = 0; c < 8; c++)
+      if (c != 2) Fill(c, 3, 1 + c);
+    for (int r = 0; r < BoardRows; r++)
+      if (r != 3) Fill(2, r, 1 + r);
+    PickUp(0, 1);
+  }
+
   std::string trace;
   static inline int traceCount = 0;
 };
@@ -89,12 +101,7 @@ TEST_F(PlayFrontTest, RejectsPlacementsAndClearsSoundAsTheyHappen) {
   SoundsOn = 1;
 
   // Shape 1 at (2, 3) completes row 3 and column 2: the place sound, then the clear sound.
-  Start(ModeEasy, SizeSmall);
-  for (int c = 0; c < 8; c++)
-    if (c != 2) Fill(c, 3, 1 + c);
-  for (int r = 0; r < BoardRows; r++)
-    if (r != 3) Fill(2, r, 1 + r);
-  PickUp(0, 1);
+  PickUpTheCrossingOfRow3AndColumn2();
   ListenForSounds();
   DropOnCell(2, 3);
   EXPECT_EQ(Played(), (std::vector<std::string>{Sfx(SfxPlace), Sfx(SfxLinesCleared)}));
@@ -120,8 +127,8 @@ TEST_F(PlayFrontTest, GameOverPlaysTheNewBestSoundOnlyWhenStrictlyHigher) {
 }
 
 // A new game enters play with the pause button plain and the game-over items unhovered, and lays
-// the frame one tile around the board: 1920 x 1080, T 96, the board's top at 96.
-TEST_F(PlayFrontTest, ANewGameEntersPlayInsideItsFrame) {
+// the border one tile around the board: 1920 x 1080, T 96, the board's top at 96.
+TEST_F(PlayFrontTest, ANewGameEntersPlayInsideItsBorder) {
   ASSERT_EQ(TileSize, 96);
   ASSERT_EQ(BoardTop, 96);
   struct Case {
@@ -145,15 +152,70 @@ TEST_F(PlayFrontTest, ANewGameEntersPlayInsideItsFrame) {
     EXPECT_EQ(GameState, StatePlay);
     EXPECT_EQ(PauseButtonSprite, SpritePauseButton);
     EXPECT_EQ(GameOverHover, 0);
-    EXPECT_TRUE(Same(Frame.Top, c.top));
-    EXPECT_TRUE(Same(Frame.Bottom, c.bottom));
-    EXPECT_TRUE(Same(Frame.Left, c.left));
-    EXPECT_TRUE(Same(Frame.Right, c.right));
-    EXPECT_TRUE(Same(Frame.TopLeft, c.topLeft));
-    EXPECT_TRUE(Same(Frame.TopRight, c.topRight));
-    EXPECT_TRUE(Same(Frame.BottomLeft, c.bottomLeft));
-    EXPECT_TRUE(Same(Frame.BottomRight, c.bottomRight));
+    EXPECT_TRUE(Same(BoardBorder.Top, c.top));
+    EXPECT_TRUE(Same(BoardBorder.Bottom, c.bottom));
+    EXPECT_TRUE(Same(BoardBorder.Left, c.left));
+    EXPECT_TRUE(Same(BoardBorder.Right, c.right));
+    EXPECT_TRUE(Same(BoardBorder.TopLeft, c.topLeft));
+    EXPECT_TRUE(Same(BoardBorder.TopRight, c.topRight));
+    EXPECT_TRUE(Same(BoardBorder.BottomLeft, c.bottomLeft));
+    EXPECT_TRUE(Same(BoardBorder.BottomRight, c.bottomRight));
   }
+}
+
+// The pointer becomes the rules' moves in play alone: a press in a slot's box picks its shape up,
+// and a release drops it where the corner of its picture lies, the pointer less the offsets at
+// which the pointer holds the picture. Under the pause menu neither acts and the fade stands.
+TEST_F(PlayFrontTest, ThePointerMovesShapesInPlayOnly) {
+  ASSERT_EQ(TileSize, 96);
+  const SlotRect& s = SlotBoxes[1];
+  const int mx = (s.X1 + s.X2) / 2, my = (s.Y1 + s.Y2) / 2;
+  GameState = StatePauseMenu;
+  Slots[1].Shape = 1;
+  PickUpShape(mx, my);
+  EXPECT_EQ(Dragging, 0);
+  GameState = StatePlay;
+  PickUpShape(s.X1, my);  // on the box's edge
+  EXPECT_EQ(Dragging, 0);
+  PickUpShape(mx, my);
+  ASSERT_EQ(Dragging, 1);
+  EXPECT_EQ(DragSlot, 1);
+  // A release while paused leaves the drag going; the first release in play ends it.
+  GameState = StatePauseMenu;
+  DropDraggedShape(CellX(5) + 48, CellY(6) + 48);
+  EXPECT_EQ(Dragging, 1);
+  GameState = StatePlay;
+  const int offsets[][2] = {{48, 48}, {0, 0}, {144, 48}, {-30, 200}};
+  for (const auto& o : offsets) {
+    SCOPED_TRACE(::testing::Message() << "offsets " << o[0] << ", " << o[1]);
+    Start(ModeEasy, SizeSmall);
+    PickUp(1, 1);
+    DragOffsetX = o[0];
+    DragOffsetY = o[1];
+    DropDraggedShape(CellX(5) + o[0], CellY(6) + o[1]);
+    EXPECT_EQ(Dragging, 0);
+    EXPECT_EQ(Board[5][6].Kind, 1);
+  }
+  // Outside the window the pointer reads -1, -1: off the board.
+  Start(ModeEasy, SizeSmall);
+  PickUp(0, 1);
+  ListenForSounds();
+  DropDraggedShape(-1, -1);
+  EXPECT_EQ(Played(), std::vector<std::string>{Sfx(SfxReject)});
+  EXPECT_EQ(Dragging, 0);
+
+  // Shape 1 at (2, 3) completes row 3 and column 2; the fade runs in play and stands still paused.
+  PickUpTheCrossingOfRow3AndColumn2();
+  DropOnCell(2, 3);
+  ASSERT_EQ(ClearEffectActive, 1);
+  UpdateFrameTimers();
+  EXPECT_EQ(ClearEffectFrame, 1);
+  GameState = StatePauseMenu;
+  for (int i = 0; i < 5; i++) UpdateFrameTimers();
+  EXPECT_EQ(ClearEffectFrame, 1);
+  GameState = StatePlay;
+  UpdateFrameTimers();
+  EXPECT_EQ(ClearEffectFrame, 2);
 }
 
 // The rules hold kinds; the front end shows each with its picture. A slot shows the blank square

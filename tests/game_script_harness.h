@@ -126,11 +126,7 @@ Point Middle(const MenuItem& m) { return {(m.X1 + m.X2) / 2, (m.Y1 + m.Y2) / 2};
 // built in this process on the real data through the settings screen's re-open.
 struct BuiltScreens {
   int w = 0, h = 0;
-  MenuItem main[MainMenuItemCount + 1]{}, size[SizeMenuItemCount + 1]{}, mode[ModeMenuItemCount + 1]{};
-  MenuItem pause[PauseMenuItemCount + 1]{}, gameOver[GameOverItemCount + 1]{};
-  MenuItem quit[YesNoItemCount + 1]{}, abandon[YesNoItemCount + 1]{};
-  MenuItem help[BackItemCount + 1]{}, credits[BackItemCount + 1]{};
-  MenuItem settings[SettingsItemCount + 1]{};
+  std::vector<MenuItem> main, size, mode, pause, gameOver, quit, abandon, help, credits, settings;
   int mainPanelY = 0;
 };
 
@@ -159,16 +155,18 @@ class GameInProcess : public ::testing::Environment {
   if (ScreenOpened == 0) return false;
   out.w = ScreenWidth;
   out.h = ScreenHeight;
-  std::copy(std::begin(MainMenuItems), std::end(MainMenuItems), out.main);
-  std::copy(std::begin(SizeMenuItems), std::end(SizeMenuItems), out.size);
-  std::copy(std::begin(ModeMenuItems), std::end(ModeMenuItems), out.mode);
-  std::copy(std::begin(PauseMenuItems), std::end(PauseMenuItems), out.pause);
-  std::copy(std::begin(GameOverItems), std::end(GameOverItems), out.gameOver);
-  std::copy(std::begin(QuitMenuItems), std::end(QuitMenuItems), out.quit);
-  std::copy(std::begin(AbandonMenuItems), std::end(AbandonMenuItems), out.abandon);
-  std::copy(std::begin(HelpItems), std::end(HelpItems), out.help);
-  std::copy(std::begin(CreditsItems), std::end(CreditsItems), out.credits);
-  std::copy(std::begin(SettingsItems), std::end(SettingsItems), out.settings);
+  // Items 0 (unused) to the screen's count.
+  auto copy = [](std::vector<MenuItem>& to, const MenuItem* items, int count) { to.assign(items, items + count + 1); };
+  copy(out.main, MainMenuItems, MainMenuItemCount);
+  copy(out.size, SizeMenuItems, SizeMenuItemCount);
+  copy(out.mode, ModeMenuItems, ModeMenuItemCount);
+  copy(out.pause, PauseMenuItems, PauseMenuItemCount);
+  copy(out.gameOver, GameOverItems, GameOverItemCount);
+  copy(out.quit, QuitMenuItems, YesNoItemCount);
+  copy(out.abandon, AbandonMenuItems, YesNoItemCount);
+  copy(out.help, HelpItems, HelpItemCount);
+  copy(out.credits, CreditsItems, CreditsItemCount);
+  copy(out.settings, SettingsItems, SettingsItemCount);
   out.mainPanelY = Panels.Main.Y;
   return true;
 }
@@ -177,6 +175,7 @@ class GameInProcess : public ::testing::Environment {
 // the board and its buttons from the game's own layout arithmetic.
 struct Geometry {
   BuiltScreens built;
+  int width = ScreenW;  // the screen's, which the board is centred on
   int tile = 0, boardTop = 0;
   Point pauseButton{}, slots[3]{};
 
@@ -193,10 +192,10 @@ struct Geometry {
   Point PageBack() const { return Middle(built.help[1]); }
   // A point 3/8 of a tile into a cell of a board with `columns` columns.
   Point Cell(int columns, int c, int r) const {
-    return {ScreenW / 2 - columns * tile / 2 + c * tile + 3 * tile / 8, boardTop + r * tile + 3 * tile / 8};
+    return {width / 2 - columns * tile / 2 + c * tile + 3 * tile / 8, boardTop + r * tile + 3 * tile / 8};
   }
   Point CellCentre(int columns, int c, int r) const {
-    return {ScreenW / 2 - columns * tile / 2 + c * tile + tile / 2, boardTop + r * tile + tile / 2};
+    return {width / 2 - columns * tile / 2 + c * tile + tile / 2, boardTop + r * tile + tile / 2};
   }
 };
 
@@ -215,24 +214,29 @@ struct Geometry {
 }
 
 // The board-size and game-mode menus share their points, and so do the two pages' BACK items:
-// each point must lie inside both boxes.
-Geometry MakeGeometry() {
+// each point must lie inside both boxes. The 1280 x 720 window unless a window size (its
+// Resolution index) is given.
+[[maybe_unused]] Geometry MakeGeometry(int resolution = 1) {
   Geometry g;
-  const bool built = BuildScreensInProcess(1, g.built);
+  const bool built = BuildScreensInProcess(resolution, g.built);
   EXPECT_TRUE(built) << "the game's screens could not be built in " << GameDir;
-  EXPECT_EQ(g.built.w, ScreenW);
-  EXPECT_EQ(g.built.h, ScreenH);
+  if (resolution == 1) {
+    EXPECT_EQ(g.built.w, ScreenW);
+    EXPECT_EQ(g.built.h, ScreenH);
+  } else if (built) {
+    g.width = g.built.w;
+  }
   auto inside = [](Point p, const MenuItem& m) { return m.X1 < p.x && p.x < m.X2 && m.Y1 < p.y && p.y < m.Y2; };
   for (int i = 1; i <= SizeMenuItemCount; i++) EXPECT_TRUE(inside(g.SizeOrModeItem(i), g.built.mode[i])) << "item " << i;
   EXPECT_TRUE(inside(g.PageBack(), g.built.credits[1])) << "the credits page's BACK";
-  ScreenWidth = ScreenW;
-  ScreenHeight = ScreenH;
+  ScreenWidth = g.width;
+  ScreenHeight = resolution == 1 || !built ? ScreenH : g.built.h;
   ComputeLayout();
   g.tile = TileSize;
   g.boardTop = BoardTop;
   const Box& pause = BoardLayout.PauseButtonHit;
   g.pauseButton = {pause.X + pause.W / 2, pause.Y + pause.H / 2};
-  for (int i = 0; i < 3; i++) g.slots[i] = {(Slots[i].X1 + Slots[i].X2) / 2, (Slots[i].Y1 + Slots[i].Y2) / 2};
+  for (int i = 0; i < 3; i++) g.slots[i] = {(SlotBoxes[i].X1 + SlotBoxes[i].X2) / 2, (SlotBoxes[i].Y1 + SlotBoxes[i].Y2) / 2};
   return g;
 }
 

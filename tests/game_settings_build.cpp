@@ -120,7 +120,9 @@ class SettingsBuild : public ::testing::Test {
       EXPECT_EQ(GetSpriteWidth(n), p.Width);
       EXPECT_EQ(GetSpriteHeight(n), p.StripHeight);
     }
-    for (int n = 57; n <= 74; n++) EXPECT_EQ(GetSpriteHeight(n), p.StripHeight) << n;
+    const int rows = FirstItemSprite(StateSettings);
+    for (int n = rows; n < rows + MenuScreenOf(StateSettings).ItemSpriteCount; n++)
+      EXPECT_EQ(GetSpriteHeight(n), p.StripHeight) << n;
   }
 };
 

@@ -6,6 +6,7 @@
 #include "game/keyboard.h"
 #include "game/languages.h"
 #include "game/menu_click.h"
+#include "game/screen_table.h"
 #include "game/settings_screen.h"
 #include "game/sprites.h"
 #include "game/window_sizes.h"
@@ -77,13 +78,16 @@ class SettingsItemsTest : public ::testing::Test {
     SettingsClick();
   }
   static int Shown(int item) { return SettingsItems[item].Sprite; }
+  // The fixed row pictures in their order, from the screen's first: 0 and 1 MUSIC ON, 2 and 3
+  // MUSIC OFF, then SOUND FX ON and OFF, the three screen modes, OK and CANCEL.
+  static int Row(int n) { return FirstItemSprite(StateSettings) + n; }
 };
 
 TEST_F(SettingsItemsTest, EnteringShowsTheLiveSettingsWithNothingHighlighted) {
   EXPECT_EQ(GameState, StateSettings);
   EXPECT_EQ(SettingsHover, 0);
   EXPECT_EQ(EditLanguage, "en_GB");
-  const int shown[] = {0, 1001, 57, 61, 65, 2001, 71, 73};
+  const int shown[] = {0, 1001, Row(0), Row(4), Row(8), 2001, Row(14), Row(16)};
   for (int i = 1; i <= SettingsItemCount; i++) EXPECT_EQ(Shown(i), shown[i]) << "item " << i;
 }
 
@@ -118,25 +122,25 @@ TEST_F(SettingsItemsTest, LanguageCyclesInTheListsOrder) {
 TEST_F(SettingsItemsTest, SwitchesAndScreenModeCycle) {
   ClickItem(SettingsMusicItem);
   EXPECT_EQ(EditMusicOn, 0);
-  EXPECT_EQ(Shown(SettingsMusicItem), 60);
+  EXPECT_EQ(Shown(SettingsMusicItem), Row(3));
   ClickItem(SettingsMusicItem);
   EXPECT_EQ(EditMusicOn, 1);
   ClickItem(SettingsSoundsItem);
   EXPECT_EQ(EditSoundsOn, 0);
-  EXPECT_EQ(Shown(SettingsSoundsItem), 64);
+  EXPECT_EQ(Shown(SettingsSoundsItem), Row(7));
   EXPECT_EQ(MusicOn, 1);
   EXPECT_EQ(SoundsOn, 1);
 
   // A hand-edited 2 reads as on, and one click switches it off.
   MusicOn = 2;
   EnterSettings();
-  EXPECT_EQ(Shown(SettingsMusicItem), 57);
+  EXPECT_EQ(Shown(SettingsMusicItem), Row(0));
   ClickItem(SettingsMusicItem);
   EXPECT_EQ(EditMusicOn, 0);
 
   // Window, borderless, full screen, window; the highlighted picture of each.
   const int modes[] = {ScreenBorderless, ScreenFullscreen, ScreenWindowed};
-  const int lit[] = {70, 68, 66};
+  const int lit[] = {Row(13), Row(11), Row(9)};
   for (int k = 0; k < 3; k++) {
     ClickItem(SettingsScreenModeItem);
     EXPECT_EQ(EditGameScreen, modes[k]);
@@ -198,7 +202,7 @@ TEST_F(SettingsItemsTest, CancelDropsTheEdits) {
   EnterSettings();
   EXPECT_EQ(EditLanguage, "en_GB");
   EXPECT_EQ(EditGameScreen, ScreenWindowed);
-  EXPECT_EQ(Shown(SettingsMusicItem), 57);
+  EXPECT_EQ(Shown(SettingsMusicItem), Row(0));
 }
 
 // When OK re-opens the screen: another mode, or another size in window mode only.

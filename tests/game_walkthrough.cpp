@@ -172,6 +172,46 @@ class Walkthrough : public GameRun {
 
 TEST_F(Walkthrough, WindowMode) { WalkThrough(ScreenWindowed); }
 
+// A seeded game deals its shapes from the rules' own random numbers, which the menu background
+// (as many gems as the window is large) does not draw from: the same game in the smallest window
+// and at full HD. The same moves, cell for cell and frame for frame, then place, reject, clear
+// and end alike, and leave the same best.
+TEST_F(Walkthrough, ASeededGameDealsTheSameShapesAtEveryWindowSize) {
+  struct Played {
+    std::vector<std::string> moves;  // "frame sound" of every reject, place, clear and game end
+    int best = 0;
+  };
+  auto PlayAt = [&](int resolution) {
+    Played p;
+    const Geometry g = MakeGeometry(resolution);
+    WriteAll(game / "Lumivex.prefs", PrefsText({.screen = ScreenWindowed, .resolution = resolution}));
+    fs::remove(game / "Lumivex.scores");
+    Script s;
+    s.Click(g.MainItem(1));
+    s.Click(g.SizeOrModeItem(ModeEasy));
+    s.Click(g.SizeOrModeItem(SizeSmall));
+    const long end = PlayToTheEnd(s, g);
+    // MENU saves nothing yet; QUIT, YES ends the game normally, which writes the best.
+    s.Click(g.GameOverItem(2));
+    s.Click(g.MainItem(6));
+    s.Click(g.YesNo(true, false));
+    EXPECT_EQ(Run(s.Text(s.frame + 300)), 0) << ReadAll(root / "stderr.txt");
+    for (const TraceOp& t : Trace())
+      if (t.op == "play" && (t.sound == SfxReject || t.sound == SfxPlace || t.sound == SfxLinesCleared ||
+                             t.sound == SfxGameOver || t.sound == SfxNewBest))
+        p.moves.push_back(std::to_string(t.frame) + " " + std::to_string(t.sound));
+    EXPECT_EQ(GameEndFrame(Trace(), 0), end) << "window size " << resolution;
+    p.best = ScoreAt(ReadAll(game / "Lumivex.scores"), ModeEasy, SizeSmall);
+    return p;
+  };
+  const Played small = PlayAt(0);  // 1024 x 576
+  const Played large = PlayAt(3);  // 1920 x 1080
+  ASSERT_FALSE(small.moves.empty());
+  EXPECT_EQ(small.moves, large.moves);
+  EXPECT_EQ(small.best, large.best);
+  EXPECT_GT(small.best, 30) << "a few shapes were placed";
+}
+
 TEST_F(Walkthrough, FullScreen) { WalkThrough(ScreenFullscreen); }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/hover.h"
+#include "game/screen_table.h"
+#include "game/screens/screens.h"
 #include "game/layout.h"
 #include "game/menu_items.h"
 #include "game/play.h"
@@ -32,7 +34,7 @@ class MenuBoxes : public ::testing::Test {
   // Item i shows its highlighted sprite and every other main item its normal one.
   static void ExpectMainHighlight(int lit) {
     for (int i = 1; i <= MainMenuItemCount; i++) {
-      int normal = SpriteMainItems + 2 * (i - 1);
+      int normal = FirstItemSprite(StateMainMenu) + 2 * (i - 1);
       EXPECT_EQ(MainMenuItems[i].Sprite, i == lit ? normal + 1 : normal) << "item " << i;
     }
   }

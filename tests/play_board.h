@@ -1,29 +1,26 @@
 // A board to play on in a test: a game started in a given mode and size, cells filled by hand,
-// and a shape picked up from a slot and dropped on a cell. Shared by the rules' tests and the
-// front end's.
+// and a shape picked up from a slot and dropped on a cell, as moves of the rules. Shared by the
+// rules' tests and the front end's.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "game/play.h"
 #include "game/scores.h"
-#include "game/state.h"
 
 class PlayBoard : public ::testing::Test {
  protected:
-  // The game enters play on the start's report; without the front end the test enters it.
   static void Start(int mode, int size) {
     GameMode = mode;
     BoardSize = size;
     StartNewGame();
-    GameState = StatePlay;
   }
 
   static void Fill(int column, int row, int kind) { Board[column][row].Kind = kind; }
 
-  // Offers `shape` in `slot` and picks it up by a press in the slot's middle.
+  // Offers `shape` in `slot` and picks it up from there.
   static void PickUp(int slot, int shape) {
     Slots[slot].Shape = shape;
-    PickUpShape((Slots[slot].X1 + Slots[slot].X2) / 2, (Slots[slot].Y1 + Slots[slot].Y2) / 2);
+    PickUpSlot(slot);
     ASSERT_EQ(Dragging, 1);
   }
   // A normal game on the small board with one move left: free cells on the diagonal and at
@@ -39,6 +36,6 @@ class PlayBoard : public ::testing::Test {
     PickUp(0, 1);
   }
 
-  // Drops the dragged shape with the corner of its box on the cell's corner.
-  static void DropOnCell(int column, int row) { DropDraggedShape(Board[column][row].X, Board[column][row].Y, 0, 0); }
+  // Drops the dragged shape with the corner of its box on the cell.
+  static void DropOnCell(int column, int row) { DropShapeOnCell(column, row); }
 };

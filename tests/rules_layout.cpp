@@ -35,10 +35,10 @@ TEST(Layout, ScreenSizes) {
     EXPECT_EQ(TileSize, c.tile);
     EXPECT_EQ(BoardTop, c.boardTop);
     EXPECT_EQ(ButtonSize, c.button);
-    EXPECT_EQ(Slots[0].X1, c.slot0);
-    EXPECT_EQ(Slots[1].X1, c.slot1);
-    EXPECT_EQ(Slots[2].X1, c.slot2);
-    for (const SlotRect& s : Slots) {
+    EXPECT_EQ(SlotBoxes[0].X1, c.slot0);
+    EXPECT_EQ(SlotBoxes[1].X1, c.slot1);
+    EXPECT_EQ(SlotBoxes[2].X1, c.slot2);
+    for (const SlotRect& s : SlotBoxes) {
       EXPECT_EQ(s.Y1, c.slotTop);
       EXPECT_EQ(s.X2, s.X1 + c.button);
       EXPECT_EQ(s.Y2, c.height);
@@ -97,6 +97,76 @@ TEST(Layout, BottomBarAndTrayAt1024x576) {
     EXPECT_EQ(p.box.W, p.w) << p.name;
     EXPECT_EQ(p.box.H, p.h) << p.name;
   }
+}
+
+// The board of a game is centred on the screen: 1920 wide, T 96, the large board from 960 - 768.
+TEST(Layout, TheBoardIsCentredForItsColumns) {
+  ScreenWidth = 1920;
+  ScreenHeight = 1080;
+  PlaceLayout();
+  const int cases[][2] = {{8, 576}, {12, 384}, {16, 192}};
+  for (const auto& c : cases) {
+    PlaceBoard(c[0]);
+    EXPECT_EQ(BoardLeft, c[1]) << c[0] << " columns";
+    EXPECT_EQ(CellX(c[0] - 1), c[1] + (c[0] - 1) * 96);
+  }
+  EXPECT_EQ(CellY(0), BoardTop);
+  EXPECT_EQ(CellY(BoardRows - 1), BoardTop + 7 * 96);
+}
+
+// A press picks from the slot whose box holds it strictly; its edges and the space above the
+// slots hold no slot. 1920 x 1080: slots 144 wide from 744, their top at 936.
+TEST(Layout, ThePointerNamesASlotOnlyStrictlyInsideItsBox) {
+  ScreenWidth = 1920;
+  ScreenHeight = 1080;
+  PlaceLayout();
+  const SlotRect s = SlotBoxes[1];
+  const int mx = (s.X1 + s.X2) / 2, my = (s.Y1 + s.Y2) / 2;
+  const int cases[][3] = {
+      {mx, my, 1},          {s.X1, my, NoSlot},     {s.X2, my, NoSlot},      {mx, s.Y1, NoSlot},
+      {mx, s.Y2, NoSlot},   {s.X1 + 1, s.Y2 - 1, 1}, {mx, s.Y1 - 10, NoSlot}, {745, 1000, 0},
+      {1031, 1000, 1},      {1175, 1000, 2},         {-1, -1, NoSlot},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SlotAt(c[0], c[1]), c[2]) << "press at " << c[0] << ", " << c[1];
+}
+
+// The corner of a dropped shape's box anchors on a cell when it lies in the cell's snap box: from
+// a quarter tile above and left of the cell's corner to half a tile inside, bounds excluded, which
+// leaves gaps between the boxes. T 96, the board's top at 96.
+TEST(Layout, SnapBoxesExcludeTheirBoundsAndLeaveGaps) {
+  ScreenWidth = 1920;
+  ScreenHeight = 1080;
+  PlaceLayout();
+  ASSERT_EQ(TileSize, 96);
+  PlaceBoard(8);
+  struct Case {
+    int dx, dy;       // corner point from the left/top edge of cell (2, 3)
+    int column, row;  // the cell hit, or -1
+  };
+  const Case cases[] = {
+      {0, 0, 2, 3},    {-23, -23, 2, 3}, {47, 47, 2, 3},  {-24, 0, -1, -1}, {0, -24, -1, -1},
+      {48, 0, -1, -1}, {60, 0, -1, -1},  {72, 0, -1, -1}, {73, 0, 3, 3},    {0, 48, -1, -1},
+      {0, 72, -1, -1}, {0, 73, 2, 4},    {47, 48, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "corner +" << c.dx << ", +" << c.dy);
+    int column = -1, row = -1;
+    const bool hit = CellAtCorner(CellX(2) + c.dx, CellY(3) + c.dy, 8, column, row);
+    EXPECT_EQ(hit, c.column >= 0);
+    if (hit) {
+      EXPECT_EQ(column, c.column);
+      EXPECT_EQ(row, c.row);
+    }
+  }
+  // The board's last cells anchor; a cell beyond the columns given does not, nor a release
+  // outside the window, which reads -1, -1.
+  int column = -1, row = -1;
+  EXPECT_TRUE(CellAtCorner(CellX(7), CellY(7), 8, column, row));
+  EXPECT_EQ(column, 7);
+  EXPECT_EQ(row, 7);
+  EXPECT_FALSE(CellAtCorner(CellX(8), CellY(0), 8, column, row));
+  EXPECT_FALSE(CellAtCorner(CellX(0), CellY(8), 8, column, row));
+  EXPECT_FALSE(CellAtCorner(-1, -1, 8, column, row));
 }
 
 // The class follows the ratio as printed with two decimals, not the exact fraction.

@@ -1,5 +1,7 @@
-// The rules of play on boards set up by hand, without a screen or sound: anchors, snap boxes,
-// placement, refills, line clears, the fade, game over and what the rules report of each.
+// The rules of play on boards set up by hand, without a screen or sound: moves from a slot onto a
+// cell, anchors, placement, refills, line clears, the fade, game over and what the rules report
+// of each. Where the pointer's pixels land is the layout's (tests/rules_layout.cpp) and the front
+// end's (tests/game_play.cpp).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,10 +10,8 @@
 #include <vector>
 
 #include "game/constant_data.h"
-#include "game/layout.h"
 #include "game/play.h"
 #include "game/scores.h"
-#include "game/state.h"
 #include "tests/play_board.h"
 
 namespace {
@@ -33,12 +33,6 @@ class PlayTest : public PlayBoard {
   }
 
   void SetUp() override {
-    // The layout of a 1920 x 1080 screen: a tile of 96, slots of 144 along the bottom edge.
-    ScreenWidth = 1920;
-    ScreenHeight = 1080;
-    TileSize = 96;
-    BoardTop = 96;
-    for (int s = 0; s < 3; s++) Slots[s] = SlotRect{744 + 144 * s, 936, 888 + 144 * s, 1080, 0};
     for (auto& row : BestScores)
       for (auto& v : row) v = 0;
     reports.clear();
@@ -104,9 +98,7 @@ TEST_F(PlayTest, EveryShapeIsPlacedExactlyAtItsValidAnchors) {
           Dragging = 1;
           DragShape = k;
           DragSlot = 0;
-          DropColumn = column;
-          DropRow = row;
-          TryPlaceShape(k);
+          TryPlaceShape(k, column, row);
           bool valid = column >= 0 && row >= 0 && column <= columns - 1 - AnchorColumnLess[k] &&
                        row <= AnchorLastRow[k];
           SCOPED_TRACE(::testing::Message() << "size " << size << " shape " << k << " at ("
@@ -129,48 +121,19 @@ TEST_F(PlayTest, EveryShapeIsPlacedExactlyAtItsValidAnchors) {
   }
 }
 
-TEST_F(PlayTest, SnapBoxesExcludeTheirBoundsAndLeaveGaps) {
-  ASSERT_EQ(TileSize, 96);
-  struct Case {
-    int dx, dy;       // corner point from the left/top edge of cell (2, 3)
-    int column, row;  // the cell hit, or -1
-  };
-  const Case cases[] = {
-      {0, 0, 2, 3},    {-23, -23, 2, 3}, {47, 47, 2, 3},  {-24, 0, -1, -1}, {0, -24, -1, -1},
-      {48, 0, -1, -1}, {60, 0, -1, -1},  {72, 0, -1, -1}, {73, 0, 3, 3},    {0, 48, -1, -1},
-      {0, 72, -1, -1}, {0, 73, 2, 4},    {47, 48, -1, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "corner +" << c.dx << ", +" << c.dy);
-    Start(ModeEasy, SizeSmall);
-    PickUp(1, 1);
-    DropDraggedShape(Board[2][3].X + c.dx, Board[2][3].Y + c.dy, 0, 0);
-    EXPECT_EQ(Dragging, 0);
-    if (c.column < 0) {
-      EXPECT_EQ(Picture(), EmptyPicture(8));
-      EXPECT_EQ(Score, 0);
-      EXPECT_EQ(Slots[1].Shape, 1);
-    } else {
-      EXPECT_EQ(Picture(), WithShape(EmptyPicture(8), 8, 1, c.column, c.row));
-      EXPECT_EQ(DropColumn, c.column);
-      EXPECT_EQ(DropRow, c.row);
-    }
-  }
-  // The corner is the pointer less the offsets at which the pointer holds the shape's box.
-  const int offsets[][2] = {{0, 0}, {144, 48}, {-30, 200}};
-  for (const auto& o : offsets) {
-    SCOPED_TRACE(::testing::Message() << "offsets " << o[0] << ", " << o[1]);
-    Start(ModeEasy, SizeSmall);
-    PickUp(1, 1);
-    DropDraggedShape(Board[5][6].X + o[0], Board[5][6].Y + o[1], o[0], o[1]);
-    EXPECT_EQ(Picture(), WithShape(EmptyPicture(8), 8, 1, 5, 6));
-  }
-  // A release outside the window reads -1, -1: no snap box holds it.
-  Start(ModeEasy, SizeSmall);
-  PickUp(0, 1);
-  DropDraggedShape(-1, -1, 0, 0);
+TEST_F(PlayTest, ADropOffTheBoardReturnsTheShape) {
+  PickUp(1, 1);
+  Reported();
+  DropShapeOffBoard();
+  EXPECT_EQ(Reported(), std::vector<std::string>{"rejected"});
   EXPECT_EQ(Picture(), EmptyPicture(8));
   EXPECT_EQ(Dragging, 0);
+  EXPECT_EQ(Slots[1].Shape, 1);
+  // Without a drag neither drop does anything.
+  DropShapeOffBoard();
+  DropShapeOnCell(0, 0);
+  EXPECT_EQ(Reported(), std::vector<std::string>{});
+  EXPECT_EQ(Picture(), EmptyPicture(8));
 }
 
 TEST_F(PlayTest, AFilledCellUnderTheShapeRejectsAndChangesNothing) {
@@ -189,50 +152,34 @@ TEST_F(PlayTest, AFilledCellUnderTheShapeRejectsAndChangesNothing) {
   EXPECT_EQ(Slots[2].Shape, 9);
   EXPECT_EQ(Slots[0].Shape, otherShapes[0]);
   EXPECT_EQ(Slots[1].Shape, otherShapes[1]);
-  EXPECT_EQ(GameState, StatePlay);
 }
 
-TEST_F(PlayTest, PickUpNeedsAPressStrictlyInsideAnOfferingSlot) {
-  const SlotRect s = Slots[1];
-  const int mx = (s.X1 + s.X2) / 2, my = (s.Y1 + s.Y2) / 2;
+TEST_F(PlayTest, APickUpNeedsASlotThatOffersAShape) {
   struct Case {
-    int x, y;
-    int shape;  // offered in slot 1
-    int state;
+    int slot;
+    int shape;  // offered in the slot
     bool picks;
   };
-  const Case cases[] = {
-      {mx, my, 4, StatePlay, true},       {s.X1, my, 4, StatePlay, false},
-      {s.X2, my, 4, StatePlay, false},    {mx, s.Y1, 4, StatePlay, false},
-      {mx, s.Y2, 4, StatePlay, false},    {s.X1 + 1, s.Y2 - 1, 4, StatePlay, true},
-      {mx, s.Y1 - 10, 4, StatePlay, false}, {mx, my, 0, StatePlay, false},
-      {mx, my, 4, StatePauseMenu, false},
-  };
+  const Case cases[] = {{0, 4, true}, {2, 4, true}, {1, 0, false}, {-1, 4, false}, {SlotCount, 4, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "press at " << c.x << ", " << c.y);
+    SCOPED_TRACE(::testing::Message() << "slot " << c.slot << " offering " << c.shape);
     Start(ModeNormal, SizeSmall);
-    Slots[1].Shape = c.shape;
-    GameState = c.state;
-    PickUpShape(c.x, c.y);
+    if (c.slot >= 0 && c.slot < SlotCount) Slots[c.slot].Shape = c.shape;
+    PickUpSlot(c.slot);
     EXPECT_EQ(Dragging, c.picks ? 1 : 0);
     if (c.picks) {
       EXPECT_EQ(DragShape, 4);
-      EXPECT_EQ(DragSlot, 1);
-      EXPECT_EQ(Slots[1].Shape, 4);  // kept during the drag
+      EXPECT_EQ(DragSlot, c.slot);
+      EXPECT_EQ(Slots[c.slot].Shape, 4);  // kept during the drag
     }
   }
-  // While one shape is dragged another press picks nothing up.
+  // While one shape is dragged another pick-up takes nothing.
   Start(ModeEasy, SizeSmall);
   PickUp(0, 2);
   Slots[2].Shape = 3;
-  PickUpShape((Slots[2].X1 + Slots[2].X2) / 2, my);
+  PickUpSlot(2);
   EXPECT_EQ(DragSlot, 0);
   EXPECT_EQ(DragShape, 2);
-  // A release while paused leaves the drag going; the first release in play ends it.
-  GameState = StatePauseMenu;
-  DropOnCell(0, 0);
-  EXPECT_EQ(Dragging, 1);
-  GameState = StatePlay;
   DropOnCell(0, 0);
   EXPECT_EQ(Dragging, 0);
   EXPECT_EQ(Board[0][0].Kind, 2);
@@ -265,8 +212,8 @@ TEST_F(PlayTest, ARowAndAColumnAtOnceScore50AndClearEachCellOnce) {
     ASSERT_EQ(ClearEffects.size(), static_cast<size_t>(8 + BoardLastColumn));
     for (size_t i = 0; i < expected.size(); i++) {
       auto [c, r, kind] = expected[i];
-      EXPECT_EQ(ClearEffects[i].X, Board[c][r].X);
-      EXPECT_EQ(ClearEffects[i].Y, Board[c][r].Y);
+      EXPECT_EQ(ClearEffects[i].Column, c);
+      EXPECT_EQ(ClearEffects[i].Row, r);
       EXPECT_EQ(ClearEffects[i].Kind, kind);
       EXPECT_EQ(Board[c][r].Kind, 0);
       EXPECT_EQ(Board[c][r].Mark, 0);
@@ -274,7 +221,6 @@ TEST_F(PlayTest, ARowAndAColumnAtOnceScore50AndClearEachCellOnce) {
     std::string left = EmptyPicture(columns);
     left[columns - 1] = '#';
     EXPECT_EQ(Picture(), left);
-    EXPECT_EQ(GameState, StatePlay);
   }
 }
 
@@ -293,7 +239,7 @@ TEST_F(PlayTest, AFullLineNeedsEveryCellOfIt) {
       EXPECT_EQ(lines, 0);
       EXPECT_EQ(ClearEffectActive, 0);
       ASSERT_EQ(ClearEffects.size(), 1u);
-      EXPECT_EQ(ClearEffects[0].X, 2);
+      EXPECT_EQ(ClearEffects[0].Column, 2);
       EXPECT_EQ(Board[0][0].Kind, 3);
     }
   }
@@ -316,7 +262,7 @@ TEST_F(PlayTest, TheFadeRuns16FramesOfPlayThenTestsForGameOver) {
   EXPECT_EQ(Score, 50);
   EXPECT_EQ(Slots[0].Shape, 0);
   // No shape can be picked up during the fade.
-  PickUpShape((Slots[1].X1 + Slots[1].X2) / 2, (Slots[1].Y1 + Slots[1].Y2) / 2);
+  PickUpSlot(1);
   EXPECT_EQ(Dragging, 0);
 
   // Frames 0 to 15 of the fade are drawn; the step of the 16th ends it.
@@ -325,13 +271,6 @@ TEST_F(PlayTest, TheFadeRuns16FramesOfPlayThenTestsForGameOver) {
   for (int frame = 1; frame <= 16; frame++) {
     ASSERT_EQ(ClearEffectActive, 1) << "frame " << frame;
     drawn.push_back(ClearEffectFrame);
-    if (frame == 6) {
-      // Paused, the fade stands still.
-      GameState = StatePauseMenu;
-      for (int i = 0; i < 5; i++) ClearEffectStep();
-      EXPECT_EQ(ClearEffectFrame, drawn.back());
-      GameState = StatePlay;
-    }
     EXPECT_EQ(Reported(), std::vector<std::string>{});
     ClearEffectStep();
   }
@@ -389,7 +328,7 @@ TEST_F(PlayTest, AnEmptyNormalSlotIsNeverPickedUpOrTested) {
   PickUp(0, 1);
   DropOnCell(0, 0);
   ASSERT_EQ(Slots[0].Shape, 0);
-  PickUpShape((Slots[0].X1 + Slots[0].X2) / 2, (Slots[0].Y1 + Slots[0].Y2) / 2);
+  PickUpSlot(0);
   EXPECT_EQ(Dragging, 0);
   EXPECT_EQ(PieceFits(0), 0);
   EXPECT_EQ(PieceFits(12), 0);
@@ -410,7 +349,7 @@ TEST_F(PlayTest, GameOverFindsTheOnlyPlaceAtTheLastAnchors) {
         for (int c = 0; c <= BoardLastColumn; c++)
           for (int r = 0; r < BoardRows; r++) Fill(c, r, 6);
         for (const ShapeCell& cell : ShapeCells[k]) Fill(p[0] + cell.DX, p[1] + cell.DY, 0);
-        for (SlotRect& s : Slots) s.Shape = k;
+        for (Slot& s : Slots) s.Shape = k;
         Reported();
         GameOverCheck();
         EXPECT_EQ(FittingShapes, 3);
@@ -450,7 +389,7 @@ TEST_F(PlayTest, GameOverReportsANewBestOnlyWhenStrictlyHigher) {
     EXPECT_EQ(Score, 10);
     EXPECT_EQ(GameRunning, 0);
     // Game over stops the rules, whatever the screen: no pick-up, no drop, no fade step.
-    PickUpShape((Slots[1].X1 + Slots[1].X2) / 2, (Slots[1].Y1 + Slots[1].Y2) / 2);
+    PickUpSlot(1);
     EXPECT_EQ(Dragging, 0);
   }
 }
@@ -469,13 +408,8 @@ TEST_F(PlayTest, NewGameResetsTheRunningState) {
   EXPECT_EQ(ClearEffectActive, 0);
   EXPECT_EQ(ShapesLeft, 3);
   EXPECT_EQ(BoardLastColumn, 15);
-  // 1920 wide, T 96: the large board starts at 960 - 768.
-  EXPECT_EQ(BoardLeft, 192);
-  EXPECT_EQ(Board[15][7].X, 192 + 15 * 96);
-  EXPECT_EQ(Board[15][7].Y, BoardTop + 7 * 96);
-  EXPECT_EQ(Board[0][0].SnapX1, 192 - 24);
-  EXPECT_EQ(Board[0][0].SnapY2, BoardTop + 48);
-  for (const SlotRect& s : Slots) {
+  EXPECT_EQ(Picture(), EmptyPicture(16));
+  for (const Slot& s : Slots) {
     EXPECT_GE(s.Shape, 1);
     EXPECT_LE(s.Shape, 11);
   }
@@ -488,7 +422,7 @@ TEST_F(PlayTest, EveryDrawIsAnIndependentFairChoiceOfEleven) {
   int sameAsLeft = 0;
   for (int i = 0; i < refills; i++) {
     TrayRefill();
-    for (const SlotRect& s : Slots) {
+    for (const Slot& s : Slots) {
       ASSERT_GE(s.Shape, 1);
       ASSERT_LE(s.Shape, 11);
       count[s.Shape]++;

@@ -35,6 +35,11 @@ std::string NextCommandLineArg();   // the next parameter, from the first, surro
 
 // --- random numbers ---
 int RandomInRange(int max, int min);  // uniform from min to max inclusive; self-seeded (LUMIVEX_RANDOM_SEED fixes it)
+// The same from stream `stream` (0 to RandomStreamCount - 1; stream 0 is RandomInRange's): each
+// stream is a generator of its own, so what one stream draws never moves another. A seed in
+// LUMIVEX_RANDOM_SEED fixes every stream, each to a sequence of its own.
+constexpr int RandomStreamCount = 2;
+int RandomInStream(int stream, int max, int min);
 
 // --- dates: local date and time as seconds from 1970-01-01 00:00:00 counted on the local clock ---
 int64_t GetCurrentDate();
