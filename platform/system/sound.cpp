@@ -100,7 +100,7 @@ struct Service {
 };
 
 // Never destroyed: the audio thread may still run while the process ends.
-Service& S = *new Service;
+Service& Mixer = *new Service;
 
 int32_t GainFor(int volume) {
   if (volume <= 0) return 0;
@@ -116,29 +116,29 @@ void Trace(const char* fmt, ...) {
   // The variable is read at every operation so that a test can point it at a new file.
   const char* path = std::getenv("LUMIVEX_SOUND_TRACE");
   if (!path) path = "";
-  if (S.tracePath != path) {
-    if (S.trace) std::fclose(S.trace);
-    S.trace = *path ? std::fopen(path, "w") : nullptr;
-    S.tracePath = path;
+  if (Mixer.tracePath != path) {
+    if (Mixer.trace) std::fclose(Mixer.trace);
+    Mixer.trace = *path ? std::fopen(path, "w") : nullptr;
+    Mixer.tracePath = path;
   }
-  if (!S.trace) return;
-  std::fprintf(S.trace, "frame=%llu ", static_cast<unsigned long long>(platform_internal::FrameNumber()));
+  if (!Mixer.trace) return;
+  std::fprintf(Mixer.trace, "frame=%llu ", static_cast<unsigned long long>(platform_internal::FrameNumber()));
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(S.trace, fmt, ap);
+  std::vfprintf(Mixer.trace, fmt, ap);
   va_end(ap);
-  std::fputc('\n', S.trace);
-  std::fflush(S.trace);  // tests read it while the program runs or after it was cut short
+  std::fputc('\n', Mixer.trace);
+  std::fflush(Mixer.trace);  // tests read it while the program runs or after it was cut short
 }
 
 // Ended playbacks are marked by the audio thread; the game's thread files them away.
 void ReclaimEnded() {
-  for (size_t i = 0; i < S.active.size();) {
-    Playback& p = S.active[i];
+  for (size_t i = 0; i < Mixer.active.size();) {
+    Playback& p = Mixer.active[i];
     if (p.state == Stopped) {
-      S.dormant.push_back({p.handle, p.sound, p.loop, p.volume});
-      if (S.dormant.size() > kMaxDormant) S.dormant.pop_front();
-      S.active.erase(S.active.begin() + static_cast<long>(i));
+      Mixer.dormant.push_back({p.handle, p.sound, p.loop, p.volume});
+      if (Mixer.dormant.size() > kMaxDormant) Mixer.dormant.pop_front();
+      Mixer.active.erase(Mixer.active.begin() + static_cast<long>(i));
     } else {
       ++i;
     }
@@ -146,13 +146,13 @@ void ReclaimEnded() {
 }
 
 Playback* FindActive(uint32_t handle) {
-  for (Playback& p : S.active)
+  for (Playback& p : Mixer.active)
     if (p.handle == handle) return &p;
   return nullptr;
 }
 
 Dormant* FindDormant(uint32_t handle) {
-  for (Dormant& d : S.dormant)
+  for (Dormant& d : Mixer.dormant)
     if (d.handle == handle) return &d;
   return nullptr;
 }
@@ -163,8 +163,8 @@ uint32_t HandleFor(const Sound& snd, int channel) {
 }
 
 int StatusLocked(int sound, int channel) {
-  auto it = S.sounds.find(sound);
-  if (it == S.sounds.end()) return 3;
+  auto it = Mixer.sounds.find(sound);
+  if (it == Mixer.sounds.end()) return 3;
   uint32_t h = HandleFor(it->second, channel);
   if (h == 0) return channel == 0 ? 0 : 3;
   if (Playback* p = FindActive(h)) return p->sound == sound ? p->state : 3;
@@ -174,10 +174,10 @@ int StatusLocked(int sound, int channel) {
 
 // Brings a dormant playback of that sound back into the mixer's list, at its start.
 Playback* Revive(int sound, uint32_t handle) {
-  for (auto it = S.dormant.begin(); it != S.dormant.end(); ++it) {
+  for (auto it = Mixer.dormant.begin(); it != Mixer.dormant.end(); ++it) {
     if (it->handle != handle || it->sound != sound) continue;
-    auto snd = S.sounds.find(sound);
-    if (snd == S.sounds.end() || S.active.size() >= kMaxActive) return nullptr;
+    auto snd = Mixer.sounds.find(sound);
+    if (snd == Mixer.sounds.end() || Mixer.active.size() >= kMaxActive) return nullptr;
     Playback p;
     p.handle = handle;
     p.sound = sound;
@@ -186,16 +186,16 @@ Playback* Revive(int sound, uint32_t handle) {
     p.volume = it->volume;
     p.gain = GainFor(p.volume);
     p.state = Stopped;
-    S.dormant.erase(it);
-    S.active.push_back(p);
-    return &S.active.back();
+    Mixer.dormant.erase(it);
+    Mixer.active.push_back(p);
+    return &Mixer.active.back();
   }
   return nullptr;
 }
 
 Playback* FindPlaybackOf(int sound, int channel) {
-  auto it = S.sounds.find(sound);
-  if (it == S.sounds.end()) return nullptr;
+  auto it = Mixer.sounds.find(sound);
+  if (it == Mixer.sounds.end()) return nullptr;
   uint32_t h = HandleFor(it->second, channel);
   if (h == 0) return nullptr;
   Playback* p = FindActive(h);
@@ -203,12 +203,12 @@ Playback* FindPlaybackOf(int sound, int channel) {
 }
 
 void DropPlaybacksOf(int sound) {
-  S.active.erase(std::remove_if(S.active.begin(), S.active.end(),
+  Mixer.active.erase(std::remove_if(Mixer.active.begin(), Mixer.active.end(),
                                 [&](const Playback& p) { return p.sound == sound; }),
-                 S.active.end());
-  S.dormant.erase(std::remove_if(S.dormant.begin(), S.dormant.end(),
+                 Mixer.active.end());
+  Mixer.dormant.erase(std::remove_if(Mixer.dormant.begin(), Mixer.dormant.end(),
                                  [&](const Dormant& d) { return d.sound == sound; }),
-                  S.dormant.end());
+                  Mixer.dormant.end());
 }
 
 // --- decoding ---
@@ -433,7 +433,7 @@ const float kLimiterRelease = static_cast<float>(std::exp(-1.0 / (0.080 * MixRat
 
 void LimitMix(const int32_t* acc, int16_t* out, int frames) {
   constexpr float room = kLimiterCeiling - kLimiterKnee;
-  float envelope = S.limiterEnvelope;
+  float envelope = Mixer.limiterEnvelope;
   for (int f = 0; f < frames; ++f) {
     const int32_t* in = acc + f * MixChannels;
     int32_t peak = 0;
@@ -450,7 +450,7 @@ void LimitMix(const int32_t* acc, int16_t* out, int frames) {
     const float gain = (kLimiterKnee + room * std::tanh((envelope - kLimiterKnee) / room)) / envelope;
     for (int c = 0; c < MixChannels; ++c) to[c] = static_cast<int16_t>(std::lrint(static_cast<float>(in[c]) * gain));
   }
-  S.limiterEnvelope = envelope;
+  Mixer.limiterEnvelope = envelope;
 }
 
 void MixLocked(int16_t* out, int frames) {
@@ -459,7 +459,7 @@ void MixLocked(int16_t* out, int frames) {
   while (frames > 0) {
     int n = std::min(frames, kChunk);
     std::fill(acc, acc + n * MixChannels, 0);
-    for (Playback& p : S.active) {
+    for (Playback& p : Mixer.active) {
       if (p.state != Playing || !p.data || p.data->frames == 0) {
         if (p.state == Playing) p.state = Stopped;  // nothing to play: ends at once
         continue;
@@ -492,7 +492,7 @@ void MixLocked(int16_t* out, int frames) {
 }
 
 void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   MixLocked(reinterpret_cast<int16_t*>(stream), len / (2 * MixChannels));
 }
 
@@ -502,19 +502,19 @@ namespace platform_sound {
 
 void MixSoundOutput(int16_t* out, int frames) {
   if (!out || frames <= 0) return;
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   MixLocked(out, frames);
 }
 
 void HoldSoundDevice(bool hold) {
-  if (S.device) SDL_PauseAudioDevice(S.device, hold ? 1 : 0);
+  if (Mixer.device) SDL_PauseAudioDevice(Mixer.device, hold ? 1 : 0);
 }
 
 }  // namespace platform_sound
 
 void EnableOggSoundDecoder() {
-  std::lock_guard<std::mutex> g(S.lock);
-  S.oggEnabled = true;
+  std::lock_guard<std::mutex> g(Mixer.lock);
+  Mixer.oggEnabled = true;
 }
 
 int SoundVolumeToHundredthsDb(int volume) {
@@ -525,7 +525,7 @@ int SoundVolumeToHundredthsDb(int volume) {
 
 int InitSoundSystem() {
   if (platform_internal::InitShouldFail("sound")) return 0;
-  if (S.device) return 1;
+  if (Mixer.device) return 1;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{};
   want.freq = MixRate;
@@ -540,86 +540,86 @@ int InitSoundSystem() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }
-  S.device = dev;
+  Mixer.device = dev;
   SDL_PauseAudioDevice(dev, 0);
   return 1;
 }
 
 void CloseSoundSystem() {
-  SDL_AudioDeviceID dev = S.device;
+  SDL_AudioDeviceID dev = Mixer.device;
   if (dev) SDL_PauseAudioDevice(dev, 1);
   {
-    std::lock_guard<std::mutex> g(S.lock);
-    S.active.clear();
-    S.dormant.clear();
-    S.sounds.clear();
-    S.device = 0;
-    S.limiterEnvelope = 0.0f;
+    std::lock_guard<std::mutex> g(Mixer.lock);
+    Mixer.active.clear();
+    Mixer.dormant.clear();
+    Mixer.sounds.clear();
+    Mixer.device = 0;
+    Mixer.limiterEnvelope = 0.0f;
   }
   if (dev) {
     SDL_CloseAudioDevice(dev);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  if (S.trace) std::fflush(S.trace);
+  if (Mixer.trace) std::fflush(Mixer.trace);
 }
 
 int LoadSoundFromMemory(int sound, const void* address, int size) {
   bool enabled;
   {
-    std::lock_guard<std::mutex> g(S.lock);
-    enabled = S.oggEnabled;
+    std::lock_guard<std::mutex> g(Mixer.lock);
+    enabled = Mixer.oggEnabled;
   }
   std::shared_ptr<SoundData> data = enabled ? DecodeOgg(address, size) : nullptr;
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   if (!data || sound < -1) {
     Trace("op=load sound=%d bytes=%d result=failed", sound, size);
     return 0;
   }
   int number = sound;
   if (sound == -1) {
-    while (S.sounds.count(S.nextDynamic)) ++S.nextDynamic;
-    number = S.nextDynamic++;
+    while (Mixer.sounds.count(Mixer.nextDynamic)) ++Mixer.nextDynamic;
+    number = Mixer.nextDynamic++;
   }
   DropPlaybacksOf(number);
-  S.sounds[number] = Sound{std::move(data), 0};
+  Mixer.sounds[number] = Sound{std::move(data), 0};
   Trace("op=load sound=%d bytes=%d result=ok", number, size);
   return sound == -1 ? number : 1;
 }
 
 int FreeSound(int sound) {
-  std::lock_guard<std::mutex> g(S.lock);
-  auto it = S.sounds.find(sound);
-  if (it == S.sounds.end()) return 0;
+  std::lock_guard<std::mutex> g(Mixer.lock);
+  auto it = Mixer.sounds.find(sound);
+  if (it == Mixer.sounds.end()) return 0;
   DropPlaybacksOf(sound);
-  S.sounds.erase(it);
+  Mixer.sounds.erase(it);
   return 1;
 }
 
 int IsSound(int sound) {
-  std::lock_guard<std::mutex> g(S.lock);
-  return S.sounds.count(sound) ? 1 : 0;
+  std::lock_guard<std::mutex> g(Mixer.lock);
+  return Mixer.sounds.count(sound) ? 1 : 0;
 }
 
 int PlaySoundChannel(int sound, int flags, int volume) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   ReclaimEnded();
   int v = ClampVolume(volume);
-  auto it = S.sounds.find(sound);
+  auto it = Mixer.sounds.find(sound);
   uint32_t handle = 0;
-  if (it != S.sounds.end()) {
+  if (it != Mixer.sounds.end()) {
     Sound& snd = it->second;
     Playback* p = nullptr;
     if (!(flags & SoundPlayMultichannel) && snd.mainHandle != 0) {
       p = FindActive(snd.mainHandle);
       if (!p) p = Revive(sound, snd.mainHandle);
     }
-    if (!p && S.active.size() < kMaxActive) {
+    if (!p && Mixer.active.size() < kMaxActive) {
       Playback fresh;
-      fresh.handle = S.nextHandle++;
-      if (S.nextHandle == 0) S.nextHandle = 1;
+      fresh.handle = Mixer.nextHandle++;
+      if (Mixer.nextHandle == 0) Mixer.nextHandle = 1;
       fresh.sound = sound;
-      S.active.push_back(fresh);
-      p = &S.active.back();
+      Mixer.active.push_back(fresh);
+      p = &Mixer.active.back();
       if (!(flags & SoundPlayMultichannel)) snd.mainHandle = p->handle;
     }
     if (p) {
@@ -638,26 +638,26 @@ int PlaySoundChannel(int sound, int flags, int volume) {
 }
 
 int GetSoundStatus(int sound, int channel) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   return StatusLocked(sound, channel);
 }
 
 void PauseSoundChannel(int sound, int channel) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   int before = StatusLocked(sound, channel);
   if (Playback* p = FindPlaybackOf(sound, channel); p && p->state == Playing) p->state = Paused;
   Trace("op=pause sound=%d channel=%d status=%d", sound, channel, before);
 }
 
 void ResumeSoundChannel(int sound, int channel) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   ReclaimEnded();
   int before = StatusLocked(sound, channel);
   Playback* p = FindPlaybackOf(sound, channel);
   if (!p && before == 0) {
     // A stopped playback starts again from its beginning, looping as it was started.
-    auto it = S.sounds.find(sound);
-    uint32_t h = it != S.sounds.end() ? HandleFor(it->second, channel) : 0;
+    auto it = Mixer.sounds.find(sound);
+    uint32_t h = it != Mixer.sounds.end() ? HandleFor(it->second, channel) : 0;
     if (h != 0) p = Revive(sound, h);
   }
   if (p) p->state = Playing;
@@ -665,7 +665,7 @@ void ResumeSoundChannel(int sound, int channel) {
 }
 
 void StopSoundChannel(int sound, int channel) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   int before = StatusLocked(sound, channel);
   if (Playback* p = FindPlaybackOf(sound, channel)) {
     p->state = Stopped;
@@ -676,13 +676,13 @@ void StopSoundChannel(int sound, int channel) {
 }
 
 void SetSoundVolume(int sound, int volume, int channel) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   int v = ClampVolume(volume);
   int before = StatusLocked(sound, channel);
   if (Playback* p = FindPlaybackOf(sound, channel)) {
     p->volume = v;
     p->gain = GainFor(v);
-  } else if (auto it = S.sounds.find(sound); it != S.sounds.end()) {
+  } else if (auto it = Mixer.sounds.find(sound); it != Mixer.sounds.end()) {
     uint32_t h = HandleFor(it->second, channel);
     if (Dormant* d = h ? FindDormant(h) : nullptr; d && d->sound == sound) d->volume = v;
   }
@@ -690,13 +690,13 @@ void SetSoundVolume(int sound, int volume, int channel) {
 }
 
 int GetSoundChannelPosition(int sound, int channel) {
-  std::lock_guard<std::mutex> g(S.lock);
+  std::lock_guard<std::mutex> g(Mixer.lock);
   if (Playback* p = FindPlaybackOf(sound, channel)) return p->state == Stopped ? 0 : static_cast<int>(p->pos);
   return StatusLocked(sound, channel) == 0 && channel != 0 ? 0 : -1;
 }
 
 int GetSoundLengthFrames(int sound) {
-  std::lock_guard<std::mutex> g(S.lock);
-  auto it = S.sounds.find(sound);
-  return it == S.sounds.end() ? -1 : static_cast<int>(it->second.data->frames);
+  std::lock_guard<std::mutex> g(Mixer.lock);
+  auto it = Mixer.sounds.find(sound);
+  return it == Mixer.sounds.end() ? -1 : static_cast<int>(it->second.data->frames);
 }
